@@ -1,0 +1,156 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/text.h"
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Describe(const fs::path& path, int error_number, const std::string& step) {
+  std::string text = "Cannot " + step + " \"" + path.string() + "\"";
+  if (error_number != 0) text += ": " + std::string(std::strerror(error_number));
+  return text;
+}
+
+mode_t CurrentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+void FsyncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);  // best effort: the rename has happened already
+  ::close(fd);
+}
+
+std::vector<std::string> List(const fs::path& folder, bool folders) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) return names;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code type_ec;
+    const bool match = folders ? entry.is_directory(type_ec) : entry.is_regular_file(type_ec);
+    if (match && !type_ec) names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return LessNoCase(a, b); });
+  return names;
+}
+
+}  // namespace
+
+FileError::FileError(fs::path path, int error_number, std::string step)
+    : std::runtime_error(Describe(path, error_number, step)),
+      path_(std::move(path)),
+      error_number_(error_number),
+      step_(std::move(step)) {}
+
+std::string ReadFileBytes(const fs::path& path, std::size_t max_bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw FileError(path, errno, "open");
+  std::string data;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      throw FileError(path, err, "read");
+    }
+    if (n == 0) break;
+    if (data.size() + static_cast<std::size_t>(n) > max_bytes) {
+      ::close(fd);
+      throw FileError(path, EFBIG, "read");
+    }
+    data.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return data;
+}
+
+void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
+  std::string temp = target.string() + ".XXXXXX";
+  const int fd = ::mkstemp(temp.data());  // same folder, so the rename stays atomic
+  if (fd < 0) throw FileError(target, errno, "create");
+
+  int err = 0;
+  const char* step = nullptr;
+  const auto check = [&](bool ok, const char* what) {
+    if (!ok && step == nullptr) {
+      err = errno;
+      step = what;
+    }
+  };
+  // A fresh mkstemp file is 0600: keep the mode of the file it replaces, or
+  // give a new file what an ordinary create would.
+  struct stat old_stat {};
+  const mode_t mode = ::stat(target.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : (0666 & ~CurrentUmask());
+  check(::fchmod(fd, mode) == 0, "set the mode of");
+  for (std::size_t done = 0; step == nullptr && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    check(n > 0, "write");
+    if (n > 0) done += static_cast<std::size_t>(n);
+  }
+  if (step == nullptr) check(::fsync(fd) == 0, "flush");
+  check(::close(fd) == 0, "close");  // a late write error can surface here
+  if (step == nullptr) check(::rename(temp.c_str(), target.c_str()) == 0, "replace");
+  if (step != nullptr) {
+    ::unlink(temp.c_str());
+    throw FileError(target, err, step);
+  }
+  FsyncFolder(target.parent_path());
+}
+
+void CopyFileSafe(const fs::path& source, const fs::path& target) {
+  WriteFileAtomic(target, ReadFileBytes(source));
+}
+
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  if (name.front() == ' ' || name.back() == ' ') return false;
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) return false;
+    if (std::strchr("/\\:*?\"<>|", ch) != nullptr) return false;
+  }
+  return true;
+}
+
+bool IsFolder(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::vector<std::string> ListSubfolders(const fs::path& folder) { return List(folder, true); }
+std::vector<std::string> ListFiles(const fs::path& folder) { return List(folder, false); }
+
+std::optional<fs::path> FindFileNoCase(const fs::path& folder, std::string_view name) {
+  if (!IsPlainFileName(name)) return std::nullopt;
+  const fs::path exact = folder / fs::path(std::string(name));
+  if (IsFile(exact)) return exact;
+  for (const std::string& candidate : ListFiles(folder)) {
+    if (EqualsNoCase(candidate, name)) return folder / candidate;
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+// File operations the program shares: bounded reads, atomic writes, plain
+// file names and sorted folder listings.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class FileError : public std::runtime_error {
+ public:
+  FileError(std::filesystem::path path, int error_number, std::string step);
+  const std::filesystem::path& path() const { return path_; }
+  int error_number() const { return error_number_; }
+  const std::string& step() const { return step_; }
+
+ private:
+  std::filesystem::path path_;
+  int error_number_;
+  std::string step_;
+};
+
+// Largest file any reader takes in: project files, GSD and language files are
+// a few hundred kilobytes at most.
+inline constexpr std::size_t kMaxReadBytes = 64u << 20;
+
+// The whole file; throws FileError when it cannot be read or is larger than max_bytes.
+std::string ReadFileBytes(const std::filesystem::path& path, std::size_t max_bytes = kMaxReadBytes);
+
+// Writes through a temporary file in the same folder, then renames it over the
+// target. On failure the old file is untouched and FileError is thrown.
+void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+// Copies source over target (replacing it) through WriteFileAtomic.
+void CopyFileSafe(const std::filesystem::path& source, const std::filesystem::path& target);
+
+// A name that may become one path component here and on the Windows machines
+// that share projects: not empty, not "." or "..", no leading or trailing
+// blank, no '/', '\', control character or any of : * ? " < > |.
+bool IsPlainFileName(std::string_view name);
+
+bool IsFolder(const std::filesystem::path& path);
+bool IsFile(const std::filesystem::path& path);
+
+// Names of the sub-folders or regular files of a folder (symbolic links
+// followed), sorted ignoring case; empty when the folder cannot be read.
+std::vector<std::string> ListSubfolders(const std::filesystem::path& folder);
+std::vector<std::string> ListFiles(const std::filesystem::path& folder);
+
+// The regular file of that name in the folder: the exact name first, else the
+// first whose name matches ignoring case. Only plain names are looked up.
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder, std::string_view name);
+
+}  // namespace platform

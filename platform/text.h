@@ -1,0 +1,19 @@
+// Small text helpers with the system's own rules: trimming removes every
+// leading and trailing character of code 32 or lower; case rules touch ASCII
+// letters only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string_view Trim(std::string_view text);
+std::string UpperAscii(std::string_view text);
+std::string LowerAscii(std::string_view text);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+// Case-blind order; names equal but for case fall back to byte order, so the
+// order is total and stable between runs.
+bool LessNoCase(std::string_view a, std::string_view b);
+
+}  // namespace platform

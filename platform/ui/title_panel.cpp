@@ -1,0 +1,56 @@
+#include "platform/ui/title_panel.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace platform::ui {
+
+TitlePanel::TitlePanel(QWidget* parent, int width, int height) : QFrame(parent) {
+  setGeometry(0, 0, width, height);
+  setAutoFillBackground(true);
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::Window, Qt::white);
+  setPalette(palette);
+
+  L_SW_Code = new QLabel(this);
+  L_SW_Code->setTextFormat(Qt::PlainText);
+  QFont code_font = L_SW_Code->font();
+  code_font.setPixelSize(32);
+  L_SW_Code->setFont(code_font);
+  L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+  L_SW_Code->move(16, 4);
+
+  L_SW_Desc = new QLabel(this);
+  L_SW_Desc->setTextFormat(Qt::PlainText);
+  QFont desc_font = L_SW_Desc->font();
+  desc_font.setBold(true);
+  L_SW_Desc->setFont(desc_font);
+  L_SW_Desc->move(16, height - 22);
+}
+
+void SetLabel(QLabel* label, const QString& text) {
+  label->setText(text);
+  label->adjustSize();
+}
+
+void ApplyFormColours(QWidget* form) {
+  form->setAutoFillBackground(true);
+  QPalette palette = form->palette();
+  palette.setColor(QPalette::Window, QColor(248, 247, 237));
+  form->setPalette(palette);
+}
+
+ButtonPanel::ButtonPanel(QWidget* parent, int width, int top, int height) : QFrame(parent) {
+  setGeometry(0, top, width, height);
+  setFrameShape(QFrame::NoFrame);
+  constexpr int kButtonWidth = 90;
+  constexpr int kButtonHeight = 26;
+  const int button_top = (height - kButtonHeight) / 2;
+  Btn_OK = new QPushButton(this);
+  Btn_OK->setGeometry(width - 2 * kButtonWidth - 24, button_top, kButtonWidth, kButtonHeight);
+  Btn_OK->setDefault(true);
+  Btn_Cancel = new QPushButton(this);
+  Btn_Cancel->setGeometry(width - kButtonWidth - 12, button_top, kButtonWidth, kButtonHeight);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,43 @@
+// The title panel at the top of the configurator's dialogs: the product code
+// in large grey letters and a bold description under it.
+#pragma once
+
+#include <QFrame>
+
+class QLabel;
+class QPushButton;
+
+namespace platform::ui {
+
+class TitlePanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  TitlePanel(QWidget* parent, int width, int height);
+
+  QLabel* L_SW_Code;
+  QLabel* L_SW_Desc;
+};
+
+// The main window's cream background, shared by the dialogs.
+void ApplyFormColours(QWidget* form);
+
+// Sets a plain-text label and sizes it to its text (labels are placed by position).
+void SetLabel(QLabel* label, const QString& text);
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+// The bottom panel of a dialog holding its OK and Cancel buttons, right-aligned.
+class ButtonPanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  ButtonPanel(QWidget* parent, int width, int top, int height);
+
+  QPushButton* Btn_OK;
+  QPushButton* Btn_Cancel;
+};
+
+}  // namespace platform::ui

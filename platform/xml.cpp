@@ -1,0 +1,123 @@
+#include "platform/xml.h"
+
+#include <sstream>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+// Comments and declarations are read but never counted as elements; the
+// element text is kept as stored, blanks included.
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
+                                   pugi::parse_pi | pugi::parse_doctype;
+
+bool NameIs(const pugi::xml_node& node, std::string_view name) {
+  return node.type() == pugi::node_element && std::string_view(node.name()) == name;
+}
+
+}  // namespace
+
+XmlNode XmlNode::Child(std::string_view name) const {
+  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    if (NameIs(child, name)) return XmlNode(child);
+  }
+  return XmlNode();
+}
+
+XmlNode XmlNode::Path(std::initializer_list<std::string_view> names) const {
+  XmlNode node = *this;
+  for (const std::string_view name : names) {
+    if (!node) break;
+    node = node.Child(name);
+  }
+  return node;
+}
+
+std::vector<XmlNode> XmlNode::Children() const {
+  std::vector<XmlNode> children;
+  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) children.emplace_back(child);
+  }
+  return children;
+}
+
+std::string XmlNode::Text() const {
+  std::string text;
+  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) text += child.value();
+  }
+  return text;
+}
+
+std::optional<std::string> XmlNode::ChildText(std::string_view name) const {
+  const XmlNode child = Child(name);
+  if (!child) return std::nullopt;
+  return child.Text();
+}
+
+std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
+  for (pugi::xml_attribute attr = node_.first_attribute(); attr; attr = attr.next_attribute()) {
+    if (std::string_view(attr.name()) == name) return std::string(attr.value());
+  }
+  return std::nullopt;
+}
+
+XmlNode XmlNode::AppendChild(std::string_view name) {
+  return XmlNode(node_.append_child(std::string(name).c_str()));
+}
+
+XmlNode XmlNode::AppendTextChild(std::string_view name, std::string_view text) {
+  XmlNode child = AppendChild(name);
+  child.SetText(text);
+  return child;
+}
+
+void XmlNode::SetText(std::string_view text) {
+  while (pugi::xml_node child = node_.first_child()) {
+    if (child.type() != pugi::node_pcdata && child.type() != pugi::node_cdata) break;
+    node_.remove_child(child);
+  }
+  if (!text.empty()) node_.prepend_child(pugi::node_pcdata).set_value(std::string(text).c_str());
+}
+
+void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
+  node_.append_attribute(std::string(name).c_str()).set_value(std::string(value).c_str());
+}
+
+XmlDocument XmlDocument::LoadFile(const std::filesystem::path& path) {
+  const std::string bytes = ReadFileBytes(path);
+  return Parse(bytes, path.string());
+}
+
+XmlDocument XmlDocument::Parse(std::string_view bytes, std::string_view source) {
+  XmlDocument document;
+  const pugi::xml_parse_result result =
+      document.doc_->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
+  if (!result) {
+    throw XmlError(std::string(source) + ": " + result.description() + " (at byte " +
+                   std::to_string(result.offset) + ")");
+  }
+  return document;
+}
+
+XmlNode XmlDocument::Root() const { return XmlNode(doc_->document_element()); }
+
+XmlNode XmlDocument::CreateRoot(std::string_view name) {
+  doc_->reset();
+  return XmlNode(doc_->append_child(std::string(name).c_str()));
+}
+
+void XmlDocument::AppendComment(std::string_view text) {
+  doc_->append_child(pugi::node_comment).set_value(std::string(text).c_str());
+}
+
+std::string XmlDocument::ToString() const {
+  std::ostringstream out;
+  doc_->save(out, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+  return out.str();
+}
+
+void XmlDocument::SaveFile(const std::filesystem::path& path) const { WriteFileAtomic(path, ToString()); }
+
+}  // namespace platform

@@ -1,0 +1,111 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+
+namespace {
+
+using test_support::ReadAll;
+using test_support::TempDir;
+
+TEST(Files, AtomicWriteReplacesAndKeepsTheMode) {
+  TempDir dir;
+  const auto file = dir.path() / "a.xml";
+  platform::WriteFileAtomic(file, "first");
+  EXPECT_EQ(ReadAll(file), "first");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);  // not mkstemp's 0600
+
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  platform::WriteFileAtomic(file, "second");
+  EXPECT_EQ(ReadAll(file), "second");
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // No temporary file is left beside it.
+  EXPECT_EQ(platform::ListFiles(dir.path()), std::vector<std::string>{"a.xml"});
+}
+
+TEST(Files, FailedWriteLeavesTheOldFile) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  TempDir dir;
+  const auto file = dir.path() / "keep.xml";
+  platform::WriteFileAtomic(file, "old");
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+  EXPECT_THROW(platform::WriteFileAtomic(file, "new"), platform::FileError);
+  ::chmod(dir.path().c_str(), 0700);
+  EXPECT_EQ(ReadAll(file), "old");
+}
+
+TEST(Files, FailedRenameRemovesTheTemporaryFile) {
+  TempDir dir;
+  // The target is a folder: rename fails after the data was written.
+  std::filesystem::create_directories(dir.path() / "target" / "inner");
+  try {
+    platform::WriteFileAtomic(dir.path() / "target", "data");
+    FAIL() << "no error";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.step(), "replace");
+    EXPECT_EQ(error.path(), dir.path() / "target");
+  }
+  EXPECT_TRUE(platform::ListFiles(dir.path()).empty());
+}
+
+TEST(Files, ReadIsBounded) {
+  TempDir dir;
+  const auto file = dir.Write("big.bin", std::string(100, 'x'));
+  EXPECT_EQ(platform::ReadFileBytes(file, 100).size(), 100u);
+  EXPECT_THROW(platform::ReadFileBytes(file, 99), platform::FileError);
+  EXPECT_THROW(platform::ReadFileBytes(dir.path() / "none"), platform::FileError);
+}
+
+TEST(Files, CopyReplacesTheTarget) {
+  TempDir dir;
+  const auto source = dir.Write("src.gsd", "GSD");
+  const auto target = dir.Write("dst.gsd", "older and longer");
+  platform::CopyFileSafe(source, target);
+  EXPECT_EQ(ReadAll(target), "GSD");
+  EXPECT_THROW(platform::CopyFileSafe(dir.path() / "none", target), platform::FileError);
+  EXPECT_EQ(ReadAll(target), "GSD");
+}
+
+TEST(Files, PlainFileNames) {
+  for (const char* good : {"Demo", "Plant 3", "a.b", "N\xC2\xB0 1", "..x", "x."}) {
+    EXPECT_TRUE(platform::IsPlainFileName(good)) << good;
+  }
+  for (const char* bad : {"", ".", "..", " Demo", "Demo ", "a/b", "a\\b", "a:b", "a*b", "a?b", "a\"b", "a<b",
+                          "a>b", "a|b", "a\tb", "a\x7f"}) {
+    EXPECT_FALSE(platform::IsPlainFileName(bad)) << bad;
+  }
+}
+
+TEST(Files, ListingsAreSortedAndTyped) {
+  TempDir dir;
+  for (const char* name : {"beta", "Alpha", "gamma"}) std::filesystem::create_directory(dir.path() / name);
+  dir.Write("file.txt", "x");
+  dir.Write("Another.TXT", "x");
+  std::filesystem::create_symlink(dir.path() / "file.txt", dir.path() / "link.txt");
+  EXPECT_EQ(platform::ListSubfolders(dir.path()), (std::vector<std::string>{"Alpha", "beta", "gamma"}));
+  EXPECT_EQ(platform::ListFiles(dir.path()), (std::vector<std::string>{"Another.TXT", "file.txt", "link.txt"}));
+  EXPECT_TRUE(platform::ListFiles(dir.path() / "missing").empty());
+}
+
+TEST(Files, FindIgnoresCaseAfterTheExactName) {
+  TempDir dir;
+  dir.Write("Deutsch.LNG", "x");
+  dir.Write("en.lng", "exact");
+  dir.Write("EN.lng", "upper");
+  EXPECT_EQ(platform::FindFileNoCase(dir.path(), "deutsch.lng"), dir.path() / "Deutsch.LNG");
+  EXPECT_EQ(platform::FindFileNoCase(dir.path(), "EN.lng"), dir.path() / "EN.lng");
+  EXPECT_EQ(platform::FindFileNoCase(dir.path(), "en.lng"), dir.path() / "en.lng");
+  EXPECT_EQ(platform::FindFileNoCase(dir.path(), "../en.lng"), std::nullopt);
+  EXPECT_EQ(platform::FindFileNoCase(dir.path(), "missing.lng"), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(TextCodec, ByteOrderMarkDecidesElseWindows1252) {
+  // "N°¶ €" in each encoding.
+  const std::string expected = "N\xC2\xB0\xC2\xB6 \xE2\x82\xAC";
+  EXPECT_EQ(platform::DecodeText("N\xB0\xB6 \x80"), expected);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBFN\xC2\xB0\xC2\xB6 \xE2\x82\xAC"), expected);
+  EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFEN\0\xB0\0\xB6\0 \0\xAC\x20", 12)), expected);
+  EXPECT_EQ(platform::DecodeText(std::string("\xFE\xFF\0N\0\xB0\0\xB6\0 \x20\xAC", 12)), expected);
+}
+
+TEST(TextCodec, BrokenInputBecomesReplacementCharacters) {
+  const std::string fffd = "\xEF\xBF\xBD";
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF" "a\xFF" "b"), "a" + fffd + "b");
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xE2\x82"), fffd + fffd);       // truncated sequence
+  EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFE" "a\0\x00\xD8", 6)), "a" + fffd);  // lone surrogate
+  EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFE" "a\0b", 5)), "a" + fffd);         // odd byte
+  EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80");  // pair
+}
+
+TEST(TextCodec, Windows1252UnassignedBytesMapToC1Controls) {
+  EXPECT_EQ(platform::DecodeCp1252("\x81\x9D"), "\xC2\x81\xC2\x9D");
+  EXPECT_EQ(platform::DecodeCp1252("\xE0\xFF"), "\xC3\xA0\xC3\xBF");
+}
+
+TEST(TextCodec, EncodesBackToWindows1252) {
+  EXPECT_EQ(platform::EncodeCp1252("N\xC2\xB0 \xE2\x82\xAC \xC3\xA9"), "N\xB0 \x80 \xE9");
+  EXPECT_EQ(platform::EncodeCp1252("\xE4\xB8\xAD \xF0\x9F\x98\x80 \xFF"), "? ? ?");
+  const std::string all_bytes = [] {
+    std::string s;
+    for (int c = 1; c < 256; ++c) s.push_back(static_cast<char>(c));
+    return s;
+  }();
+  EXPECT_EQ(platform::EncodeCp1252(platform::DecodeCp1252(all_bytes)), all_bytes);
+}
+
+TEST(TextCodec, SplitsOnEveryLineEnd) {
+  EXPECT_EQ(platform::SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
+  EXPECT_EQ(platform::SplitLines("a\r\n\r\nb\n"), (Lines{"a", "", "b"}));
+  EXPECT_EQ(platform::SplitLines("\r\r\n"), (Lines{"", ""}));
+  EXPECT_EQ(platform::SplitLines(""), Lines{});
+}
+
+}  // namespace
