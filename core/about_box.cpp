@@ -35,13 +35,6 @@ QPixmap MakerPicture() {
   return picture;
 }
 
-QLabel* MakeLabel(QWidget* parent, int left, int top) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->move(left, top);
-  return label;
-}
-
 }  // namespace
 
 TFAbout::TFAbout(QWidget* parent, int variant) : QDialog(parent), variant_(variant) {
@@ -56,19 +49,19 @@ TFAbout::TFAbout(QWidget* parent, int variant) : QDialog(parent), variant_(varia
   Image2->setCursor(Qt::PointingHandCursor);
   Image2->installEventFilter(this);
 
-  Label1 = MakeLabel(this, 128, 24);
+  Label1 = platform::ui::NewLabel(this, 128, 24);
   QFont big = Label1->font();
   big.setPixelSize(16);
   Label1->setFont(big);
   SetLabel(Label1, QStringLiteral("Software Tesslar "));
-  Label2 = MakeLabel(this, 128, 39);
-  Label6 = MakeLabel(this, 128, 62);
-  Label9 = MakeLabel(this, 240, 62);
-  Label3 = MakeLabel(this, 128, 77);
-  Label10 = MakeLabel(this, 240, 77);
-  Label8 = MakeLabel(this, 128, 93);
-  Label12 = MakeLabel(this, 240, 93);
-  Label4 = MakeLabel(this, 332, 139);
+  Label2 = platform::ui::NewLabel(this, 128, 39);
+  Label6 = platform::ui::NewLabel(this, 128, 62);
+  Label9 = platform::ui::NewLabel(this, 240, 62);
+  Label3 = platform::ui::NewLabel(this, 128, 77);
+  Label10 = platform::ui::NewLabel(this, 240, 77);
+  Label8 = platform::ui::NewLabel(this, 128, 93);
+  Label12 = platform::ui::NewLabel(this, 240, 93);
+  Label4 = platform::ui::NewLabel(this, 332, 139);
   Label4->setCursor(Qt::PointingHandCursor);
   Label4->installEventFilter(this);
   SetLabel(Label6, QStringLiteral("Software Code : "));

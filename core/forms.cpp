@@ -6,31 +6,37 @@
 #include "core/open_configuration_dialog.h"
 #include "core/variants.h"
 
-TFTesslareFirmWare* FTesslareFirmWare = nullptr;
-TFsaveproj* Fsaveproj = nullptr;
-TFAbout* FAbout = nullptr;
-TFpargen* Fpargen = nullptr;
-TFBootSer* FBootSer = nullptr;
-TFBootTCP* FBootTCP = nullptr;
-TFPROFI_Network* FPROFI_Network = nullptr;
-TFProfi_Dev* FProfi_Dev = nullptr;
-TFPing* FPing = nullptr;
-TFMasterOptions* FMasterOptions = nullptr;
-TFAddModule* FAddModule = nullptr;
-TFAddUsrPrm* FAddUsrPrm = nullptr;
-TFMoveModule* FMoveModule = nullptr;
-TFDefOffset* FDefOffset = nullptr;
-TFProfinetFileName* FProfinetFileName = nullptr;
-TFOpenConf* FOpenConf = nullptr;
-TFPingExecute* FPingExecute = nullptr;
-TFSetting* FSetting = nullptr;
-TFBACnetSetAccess* FBACnetSetAccess = nullptr;
-TFBACnet_Eng_Unit* FBACnet_Eng_Unit = nullptr;
-TFSet_PDO_Access* FSet_PDO_Access = nullptr;
-TFSet_SDO_Client_Access* FSet_SDO_Client_Access = nullptr;
-TFSet_SDO_Server_Access* FSet_SDO_Server_Access = nullptr;
-TFBACnetAccess* FBACnetAccess = nullptr;
-TFBootCAN* FBootCAN = nullptr;
+// Every window of the program, in the order of creation.
+#define TESSLAR_FORMS(X)                                 \
+  X(TFTesslareFirmWare, FTesslareFirmWare)               \
+  X(TFsaveproj, Fsaveproj)                               \
+  X(TFAbout, FAbout)                                     \
+  X(TFpargen, Fpargen)                                   \
+  X(TFBootSer, FBootSer)                                 \
+  X(TFBootTCP, FBootTCP)                                 \
+  X(TFPROFI_Network, FPROFI_Network)                     \
+  X(TFProfi_Dev, FProfi_Dev)                             \
+  X(TFPing, FPing)                                       \
+  X(TFMasterOptions, FMasterOptions)                     \
+  X(TFAddModule, FAddModule)                             \
+  X(TFAddUsrPrm, FAddUsrPrm)                             \
+  X(TFMoveModule, FMoveModule)                           \
+  X(TFDefOffset, FDefOffset)                             \
+  X(TFProfinetFileName, FProfinetFileName)               \
+  X(TFOpenConf, FOpenConf)                               \
+  X(TFPingExecute, FPingExecute)                         \
+  X(TFSetting, FSetting)                                 \
+  X(TFBACnetSetAccess, FBACnetSetAccess)                 \
+  X(TFBACnet_Eng_Unit, FBACnet_Eng_Unit)                 \
+  X(TFSet_PDO_Access, FSet_PDO_Access)                   \
+  X(TFSet_SDO_Client_Access, FSet_SDO_Client_Access)     \
+  X(TFSet_SDO_Server_Access, FSet_SDO_Server_Access)     \
+  X(TFBACnetAccess, FBACnetAccess)                       \
+  X(TFBootCAN, FBootCAN)
+
+#define TESSLAR_DEFINE_FORM(type, name) type* name = nullptr;
+TESSLAR_FORMS(TESSLAR_DEFINE_FORM)
+#undef TESSLAR_DEFINE_FORM
 
 namespace core {
 
@@ -38,8 +44,14 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   FTesslareFirmWare = main_window;
   // Program order; the windows of later steps join it where they stand.
   Fsaveproj = new TFsaveproj(main_window);
-  FAbout = new TFAbout(main_window, core::g_product_variant);
+  FAbout = new TFAbout(main_window, g_product_variant);
   FOpenConf = new TFOpenConf(main_window);
+}
+
+void ForgetForms() {
+#define TESSLAR_FORGET_FORM(type, name) name = nullptr;
+  TESSLAR_FORMS(TESSLAR_FORGET_FORM)
+#undef TESSLAR_FORGET_FORM
 }
 
 }  // namespace core

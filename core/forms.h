@@ -61,4 +61,7 @@ namespace core {
 // the main window (so they go with it).
 void CreateForms(TFTesslareFirmWare* main_window);
 
+// Forgets every window: called when the main window, which owns them, goes.
+void ForgetForms();
+
 }  // namespace core

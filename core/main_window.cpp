@@ -34,9 +34,7 @@ constexpr int kFirstCheckMs = 60'000;
 constexpr int kCheckPeriodMs = 7'200'000;
 
 QLabel* MakeLabel(QWidget* parent, int left, int top, bool bold_grey) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->move(left, top);
+  QLabel* label = platform::ui::NewLabel(parent, left, top);
   if (bold_grey) {
     QFont font = label->font();
     font.setBold(true);
@@ -147,6 +145,10 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   connect(Timer_Update, &QTimer::timeout, this, &TFTesslareFirmWare::Timer_UpdateTimer);
 
   FormCreate(app_dir);
+}
+
+TFTesslareFirmWare::~TFTesslareFirmWare() {
+  if (FTesslareFirmWare == this) core::ForgetForms();
 }
 
 void TFTesslareFirmWare::FormCreate(const std::string& app_dir) {

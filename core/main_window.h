@@ -23,6 +23,7 @@ class TFTesslareFirmWare : public QWidget {
  public:
   // The create handler: app_dir is the program's own folder.
   explicit TFTesslareFirmWare(const std::string& app_dir, QWidget* parent = nullptr);
+  ~TFTesslareFirmWare() override;
 
   void set_files();
   void Save_Setting();

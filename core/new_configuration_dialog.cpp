@@ -17,13 +17,8 @@ using platform::ui::Q;
 TFsaveproj::TFsaveproj(QWidget* parent) : QDialog(parent) {
   constexpr int kWidth = 375;
   constexpr int kHeight = 160;
-  setFixedSize(kWidth, kHeight);
-  platform::ui::ApplyFormColours(this);
-  title_panel = new platform::ui::TitlePanel(this, kWidth, 69);
-  platform::ui::SetLabel(title_panel->L_SW_Code, Q(core::g_product_code));
-  Label1 = new QLabel(this);
-  Label1->setTextFormat(Qt::PlainText);
-  Label1->move(16, 78);
+  title_panel = platform::ui::SetUpDialog(this, kWidth, kHeight, 69, Q(core::g_product_code));
+  Label1 = platform::ui::NewLabel(this, 16, 78);
   E_New_Proj = new QLineEdit(this);
   E_New_Proj->setGeometry(16, 94, kWidth - 32, 22);
   buttons = new platform::ui::ButtonPanel(this, kWidth, 122, 38);

@@ -15,13 +15,8 @@ using platform::ui::Q;
 TFOpenConf::TFOpenConf(QWidget* parent) : QDialog(parent) {
   constexpr int kWidth = 339;
   constexpr int kHeight = 424;
-  setFixedSize(kWidth, kHeight);
-  platform::ui::ApplyFormColours(this);
-  title_panel = new platform::ui::TitlePanel(this, kWidth, 69);
-  platform::ui::SetLabel(title_panel->L_SW_Code, Q(core::g_product_code));
-  Label1 = new QLabel(this);
-  Label1->setTextFormat(Qt::PlainText);
-  Label1->move(16, 78);
+  title_panel = platform::ui::SetUpDialog(this, kWidth, kHeight, 69, Q(core::g_product_code));
+  Label1 = platform::ui::NewLabel(this, 16, 78);
   ListBox1 = new QListWidget(this);
   ListBox1->setGeometry(16, 96, kWidth - 32, kHeight - 96 - 48);
   buttons = new platform::ui::ButtonPanel(this, kWidth, kHeight - 42, 42);

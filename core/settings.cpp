@@ -8,8 +8,8 @@
 namespace core {
 namespace fs = std::filesystem;
 
-Settings ParseSettingsXml(std::string_view bytes) {
-  const platform::XmlDocument doc = platform::XmlDocument::Parse(bytes, "settings file");
+Settings ParseSettingsXml(std::string_view bytes, std::string_view source) {
+  const platform::XmlDocument doc = platform::XmlDocument::Parse(bytes, source);
   const platform::XmlNode root = doc.Root();  // its name is not checked
   Settings settings;
   if (const auto name = root.Path({"lastproj", "projectname"})) settings.project_name = name.Text();
@@ -36,7 +36,7 @@ SettingsReadResult ReadSettings(const fs::path& app_dir, int variant) {
   const fs::path ini_path = app_dir / SettingsIniName(variant);
   try {
     if (fs::exists(xml_path)) {
-      result.values = ParseSettingsXml(platform::ReadFileBytes(xml_path));
+      result.values = ParseSettingsXml(platform::ReadFileBytes(xml_path), xml_path.string());
     } else if (platform::IsFile(ini_path)) {
       result.values = ParseSettingsIni(platform::ReadFileBytes(ini_path));
     }

@@ -27,7 +27,8 @@ struct SettingsReadResult {
 };
 
 SettingsReadResult ReadSettings(const std::filesystem::path& app_dir, int variant);
-Settings ParseSettingsXml(std::string_view bytes);  // throws platform::XmlError
+// Throws platform::XmlError naming source.
+Settings ParseSettingsXml(std::string_view bytes, std::string_view source = "settings file");
 Settings ParseSettingsIni(std::string_view bytes);
 
 std::string SettingsXml(const Settings& settings);

@@ -47,47 +47,47 @@ std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
   return out;
 }
 
-// Cleans a UTF-8 text: invalid sequences become U+FFFD.
+// Reads the code point at i and moves i past it; an invalid or cut sequence
+// gives U+FFFD and moves one byte.
+char32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
+  const auto c = static_cast<unsigned char>(bytes[i]);
+  int length = 0;
+  char32_t cp = 0;
+  if (c < 0x80) {
+    ++i;
+    return c;
+  } else if (c >= 0xC2 && c <= 0xDF) {
+    length = 2;
+    cp = c & 0x1F;
+  } else if (c >= 0xE0 && c <= 0xEF) {
+    length = 3;
+    cp = c & 0x0F;
+  } else if (c >= 0xF0 && c <= 0xF4) {
+    length = 4;
+    cp = c & 0x07;
+  }
+  bool ok = length > 0 && i + length <= bytes.size();
+  for (int k = 1; ok && k < length; ++k) {
+    const auto cont = static_cast<unsigned char>(bytes[i + k]);
+    if ((cont & 0xC0) != 0x80) ok = false;
+    cp = (cp << 6) | (cont & 0x3F);
+  }
+  if (ok && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
+             (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
+    ok = false;
+  }
+  if (!ok) {
+    ++i;
+    return kReplacement;
+  }
+  i += length;
+  return cp;
+}
+
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    int length = 0;
-    char32_t cp = 0;
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-      ++i;
-      continue;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      cp = c & 0x07;
-    }
-    bool ok = length > 0 && i + length <= bytes.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const auto cont = static_cast<unsigned char>(bytes[i + k]);
-      if ((cont & 0xC0) != 0x80) ok = false;
-      cp = (cp << 6) | (cont & 0x3F);
-    }
-    if (ok && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-               (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
-      ok = false;
-    }
-    if (ok) {
-      out.append(bytes.substr(i, length));
-      i += length;
-    } else {
-      AppendUtf8(out, kReplacement);
-      ++i;
-    }
-  }
+  for (std::size_t i = 0; i < bytes.size();) AppendUtf8(out, NextCodePoint(bytes, i));
   return out;
 }
 
@@ -137,39 +137,20 @@ std::string DecodeText(std::string_view bytes) {
 std::string EncodeCp1252(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  const std::string clean = SanitizeUtf8(utf8);
-  std::size_t i = 0;
-  while (i < clean.size()) {
-    const auto c = static_cast<unsigned char>(clean[i]);
-    char32_t cp = 0;
-    int length = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else if ((c & 0xE0) == 0xC0) {
-      length = 2;
-      cp = ((c & 0x1F) << 6) | (clean[i + 1] & 0x3F);
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3;
-      cp = ((c & 0x0F) << 12) | ((clean[i + 1] & 0x3F) << 6) | (clean[i + 2] & 0x3F);
-    } else {
-      length = 4;
-      cp = 0x10000;  // outside the code page whatever it is
-    }
-    i += length;
-    if (cp == kReplacement) {
-      out.push_back('?');
-    } else if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const char32_t cp = NextCodePoint(utf8, i);
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) {
       out.push_back(static_cast<char>(cp));
-    } else {
-      char mapped = '?';
-      for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
-        if (kCp1252High[k] == cp) {
-          mapped = static_cast<char>(0x80 + k);
-          break;
-        }
-      }
-      out.push_back(mapped);
+      continue;
     }
+    char mapped = '?';
+    for (std::size_t k = 0; k < kCp1252High.size(); ++k) {
+      if (kCp1252High[k] == cp) {
+        mapped = static_cast<char>(0x80 + k);
+        break;
+      }
+    }
+    out.push_back(mapped);
   }
   return out;
 }

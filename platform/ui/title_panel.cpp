@@ -33,6 +33,21 @@ void SetLabel(QLabel* label, const QString& text) {
   label->adjustSize();
 }
 
+QLabel* NewLabel(QWidget* parent, int left, int top) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->move(left, top);
+  return label;
+}
+
+TitlePanel* SetUpDialog(QWidget* dialog, int width, int height, int title_height, const QString& product_code) {
+  dialog->setFixedSize(width, height);
+  ApplyFormColours(dialog);
+  auto* panel = new TitlePanel(dialog, width, title_height);
+  SetLabel(panel->L_SW_Code, product_code);
+  return panel;
+}
+
 void ApplyFormColours(QWidget* form) {
   form->setAutoFillBackground(true);
   QPalette palette = form->palette();

@@ -25,6 +25,13 @@ void ApplyFormColours(QWidget* form);
 // Sets a plain-text label and sizes it to its text (labels are placed by position).
 void SetLabel(QLabel* label, const QString& text);
 
+// A plain-text label placed at left, top.
+QLabel* NewLabel(QWidget* parent, int left, int top);
+
+// A dialog of fixed client size in the house colours, with its title panel
+// showing the product code.
+TitlePanel* SetUpDialog(QWidget* dialog, int width, int height, int title_height, const QString& product_code);
+
 }  // namespace platform::ui
 
 namespace platform::ui {
