@@ -4,7 +4,9 @@
 #include "core/main_window.h"
 #include "core/new_configuration_dialog.h"
 #include "core/open_configuration_dialog.h"
+#include "core/options_dialog.h"
 #include "core/variants.h"
+#include "gateway/comm_params_dialog.h"
 
 // Every window of the program, in the order of creation.
 #define TESSLAR_FORMS(X)                                 \
@@ -45,7 +47,9 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   // Program order; the windows of later steps join it where they stand.
   Fsaveproj = new TFsaveproj(main_window);
   FAbout = new TFAbout(main_window, g_product_variant);
+  Fpargen = new TFpargen(main_window);
   FOpenConf = new TFOpenConf(main_window);
+  FSetting = new TFSetting(main_window, main_window->version_checker);
 }
 
 void ForgetForms() {

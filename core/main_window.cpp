@@ -13,10 +13,14 @@
 #include "core/language.h"
 #include "core/new_configuration_dialog.h"
 #include "core/open_configuration_dialog.h"
+#include "core/options_dialog.h"
 #include "core/program_state.h"
 #include "core/start_up.h"
 #include "core/variants.h"
+#include "core/version_check.h"
+#include "core/version_checker.h"
 #include "core/web_links.h"
+#include "gateway/comm_params_dialog.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -30,8 +34,6 @@ using platform::ui::SetLabel;
 namespace {
 
 constexpr int kClientWidth = 694;
-constexpr int kFirstCheckMs = 60'000;
-constexpr int kCheckPeriodMs = 7'200'000;
 
 QLabel* MakeLabel(QWidget* parent, int left, int top, bool bold_grey) {
   QLabel* label = platform::ui::NewLabel(parent, left, top);
@@ -123,8 +125,9 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   Shape1->setGeometry(8, 244, 678, 1);
   Panel1 = new QFrame(this);
 
+  version_checker = new VersionChecker(this);
   Timer_Update = new QTimer(this);
-  Timer_Update->setInterval(kFirstCheckMs);
+  Timer_Update->setInterval(core::g_version_check_config.first_check_ms);
 
   connect(New, &QPushButton::clicked, this, &TFTesslareFirmWare::NewaClick);
   connect(open, &QPushButton::clicked, this, &TFTesslareFirmWare::OpenaClick);
@@ -163,7 +166,7 @@ void TFTesslareFirmWare::FormCreate(const std::string& app_dir) {
   ApplyStepLayout();
 
   if (start.settings_error) platform::ui::ErrorBox(this, *start.settings_error);
-  if (core::g_enable_internet && core::g_enable_update) Timer_Update->start();
+  SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
   LL_Update->SetLink(core::UpdateAnchor(variant), core::LangText(388));
   SetLabel(Label1, Q(core::MakerWebSite()));
   if (Label1->x() + Label1->width() > kClientWidth - 4) Label1->move(kClientWidth - 4 - Label1->width(), Label1->y());
@@ -231,7 +234,9 @@ void TFTesslareFirmWare::Set_Lang() {
 void TFTesslareFirmWare::Change_Language() {
   Set_Lang();
   if (Fsaveproj != nullptr) Fsaveproj->Set_Lang();
+  if (Fpargen != nullptr) Fpargen->Set_Lang();
   if (FOpenConf != nullptr) FOpenConf->Set_Lang();
+  if (FSetting != nullptr) FSetting->Set_Lang();
 }
 
 void TFTesslareFirmWare::NewaClick() {
@@ -249,12 +254,13 @@ void TFTesslareFirmWare::OpenaClick() {
   set_files();
 }
 
-void TFTesslareFirmWare::btn_str_lng1aClick(QObject* /*sender*/) {
+void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
   if (core::g_project_name.empty()) {
     platform::ui::PlainBox(this, core::LangText(21));
     return;
   }
   // The editors of the other steps open from here as they become part of the program.
+  if (sender == btn_Prm_Gen && Fpargen != nullptr) Fpargen->exec();
 }
 
 void TFTesslareFirmWare::CreateBinaClick() {
@@ -269,7 +275,8 @@ void TFTesslareFirmWare::LbButton1Click(QObject* sender) {
       platform::ui::InfoBox(this, core::LangText(712));
       return;
     }
-    Save_Setting();
+    if (FSetting != nullptr) FSetting->exec();
+    Save_Setting();  // whatever button closed the options
   } else if (sender == btn_Exit) {
     close();
   }
@@ -283,11 +290,21 @@ void TFTesslareFirmWare::LL_UpdateLinkClick() {
 
 void TFTesslareFirmWare::Timer_UpdateTimer() {
   Timer_Update->stop();
-  const bool newer = check_version ? check_version() : false;
-  if (newer) LL_Update->SetLink(core::UpdateAnchor(core::g_product_variant), core::LangText(388));
-  LL_Update->setVisible(newer);
-  Timer_Update->setInterval(kCheckPeriodMs);
-  Timer_Update->start();
+  if (version_checker->busy()) return;  // the running query re-arms the timer
+  version_checker->Check_Version([this](bool newer) {
+    if (newer) LL_Update->SetLink(core::UpdateAnchor(core::g_product_variant), core::LangText(388));
+    LL_Update->setVisible(newer);
+    Timer_Update->setInterval(core::g_version_check_config.period_ms);
+    if (core::g_enable_internet && core::g_enable_update) Timer_Update->start();
+  });
+}
+
+void TFTesslareFirmWare::SetUpdateTimerEnabled(bool enabled) {
+  if (!enabled) {
+    Timer_Update->stop();
+  } else if (!Timer_Update->isActive() && !version_checker->busy()) {
+    Timer_Update->start();
+  }
 }
 
 void TFTesslareFirmWare::closeEvent(QCloseEvent* event) {

@@ -5,12 +5,12 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <string>
 
 class QFrame;
 class QLabel;
 class QTimer;
+class VersionChecker;
 namespace platform::ui {
 class LinkLabel;
 class PictureButton;
@@ -30,9 +30,11 @@ class TFTesslareFirmWare : public QWidget {
   void Change_Language();
   void Set_Lang();
 
-  // Asks the version service; true when a newer version exists. Without a
-  // check the link stays hidden.
-  std::function<bool()> check_version;
+  // Enables or stops the update check's timer; enabling a running timer, or
+  // one whose query is under way, changes nothing.
+  void SetUpdateTimerEnabled(bool enabled);
+
+  VersionChecker* version_checker;
 
   QLabel* L_SW_Code;
   QLabel* L_SW_Desc;

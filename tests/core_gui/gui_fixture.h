@@ -3,6 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +36,19 @@ class MainWindowFixture : public testing::Test {
     return *window;
   }
 
+  // Closes the modal dialog that the next action opens (as Cancel) and
+  // remembers its class name.
+  void CancelNextModal() {
+    QTimer::singleShot(0, [this] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        modal_shown = dialog->metaObject()->className();
+        dialog->reject();
+      }
+    });
+  }
+
   test_support::TempDir app;
+  std::string modal_shown;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFTesslareFirmWare> window;
 

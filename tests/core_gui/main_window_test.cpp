@@ -1,5 +1,8 @@
 #include <QLabel>
+#include <QCoreApplication>
 #include <QTimer>
+
+#include "core/options_dialog.h"
 
 #include "core/about_box.h"
 #include "core/settings.h"
@@ -81,8 +84,10 @@ TEST_F(MainWindow, StepButtonsRefuseWithoutConfiguration) {
   // With a configuration active the steps no longer refuse.
   std::filesystem::create_directories(core::g_projects_root / "Demo");
   core::g_project_name = "\\Demo";
+  CancelNextModal();
   w.btn_Prm_Gen->click();
   EXPECT_TRUE(messages.boxes().empty());
+  EXPECT_EQ(modal_shown, "TFpargen");
 }
 
 TEST_F(MainWindow, FirstStartCreatesFoldersAndCloseWritesTheSettings) {
@@ -111,7 +116,14 @@ TEST_F(MainWindow, OptionsButtonByVariant) {
     std::filesystem::remove(settings);
     messages.Clear();
     TFTesslareFirmWare& w = Start(variant);
+    bool options_shown = false;
+    QTimer::singleShot(0, [&] {
+      options_shown = FSetting->isVisible();
+      FSetting->reject();  // Cancel: the settings are written all the same
+    });
     w.Btn_Opz->click();
+    if (variant == 1 || variant == 4) QCoreApplication::processEvents();
+    EXPECT_EQ(options_shown, variant != 1 && variant != 4);
     if (variant == 1 || variant == 4) {
       ASSERT_EQ(messages.boxes().size(), 1u);
       EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kInformation);
@@ -143,7 +155,7 @@ TEST_F(MainWindow, LinksOpenOnlyTheComposedAddresses) {
   EXPECT_EQ(opened.size(), 3u);
 }
 
-TEST_F(MainWindow, UpdateTimerRunsOnlyWithBothOptionsAndRearmsForTwoHours) {
+TEST_F(MainWindow, UpdateTimerRunsOnlyWithBothOptions) {
   core::WriteSettings(app.path(), 10, core::Settings{"", "192.168.2.205", "English", true, false});
   EXPECT_FALSE(Start(10).Timer_Update->isActive());
   window.reset();
@@ -151,15 +163,8 @@ TEST_F(MainWindow, UpdateTimerRunsOnlyWithBothOptionsAndRearmsForTwoHours) {
   TFTesslareFirmWare& w = Start(10);
   ASSERT_TRUE(w.Timer_Update->isActive());
   EXPECT_EQ(w.Timer_Update->interval(), 60'000);
-
-  w.check_version = [] { return true; };
-  w.Timer_UpdateTimer();
-  EXPECT_FALSE(w.LL_Update->isHidden());
-  EXPECT_EQ(w.Timer_Update->interval(), 7'200'000);
-  EXPECT_TRUE(w.Timer_Update->isActive());
-  w.check_version = [] { return false; };
-  w.Timer_UpdateTimer();
-  EXPECT_TRUE(w.LL_Update->isHidden());
+  w.SetUpdateTimerEnabled(false);
+  EXPECT_FALSE(w.Timer_Update->isActive());
 }
 
 TEST_F(MainWindow, AboutBoxShowsTheVariant) {

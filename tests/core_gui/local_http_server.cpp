@@ -1,0 +1,35 @@
+#include "local_http_server.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+LocalHttpServer::LocalHttpServer() {
+  listen(QHostAddress::LocalHost, 0);
+  connect(this, &QTcpServer::newConnection, this, [this] {
+    while (QTcpSocket* socket = nextPendingConnection()) {
+      connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+      connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        last_request_ += socket->readAll().toStdString();
+        if (last_request_.find("\r\n\r\n") == std::string::npos) return;
+        ++requests_;
+        if (mode_ == Mode::kSilent) return;
+        if (mode_ == Mode::kAnswer) {
+          socket->write(response_.data(), static_cast<qint64>(response_.size()));
+          socket->disconnectFromHost();
+          return;
+        }
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n");
+        auto* pump = new QTimer(socket);
+        connect(pump, &QTimer::timeout, socket, [socket] { socket->write(QByteArray(512, 'x')); });
+        pump->start(5);
+      });
+    }
+  });
+}
+
+void LocalHttpServer::AnswerBody(const std::string& body) {
+  Answer("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body);
+}
+
+std::string LocalHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(serverPort()); }
