@@ -1,0 +1,121 @@
+// A USB-to-CAN adapter with a gateway behind it, on a Linux pseudo-terminal:
+// the updater opens port_path() as its serial port. The adapter takes the
+// command lines and "SEND_PACKET=" frames and reports received frames as
+// "PR=" lines; the gateway wakes at its own CAN rate, enters its boot loader
+// on the guard word and then serves read, write, go and in-boot commands at
+// 1 Mbit/s. Its encoding and decoding are written here from the protocol,
+// independently of the updater's.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace test_support {
+
+struct CanSimOptions {
+  uint32_t device_rate = 250000;   // the CAN rate at which the gateway can be woken
+  bool start_in_boot = false;      // its boot loader already runs
+  bool echo_closing = false;       // the adapter also reports the closing frames it sends
+  bool ack_lines = true;           // the adapter answers "OK" to command lines
+  bool blank_after_pr = false;     // reports read "PR= 220559FF ..."
+  int in_boot_reports = 2;         // frames answering the in-boot query
+  bool pace_bus = false;           // each frame takes its time on the bus
+  std::chrono::microseconds answer_delay{0};  // before each answer: a slow device
+  uint32_t protection = 0x12345678;            // at 0x078000, most significant byte first
+};
+
+class CanDeviceSimulator {
+ public:
+  enum class Answers { kNormal, kNone, kWrong };
+
+  struct Line {
+    std::string text;      // without CR LF; the guard word masked
+    uint32_t serial_rate;  // the port's baud rate when it arrived
+  };
+
+  explicit CanDeviceSimulator(CanSimOptions options = {});
+  ~CanDeviceSimulator();
+  CanDeviceSimulator(const CanDeviceSimulator&) = delete;
+  CanDeviceSimulator& operator=(const CanDeviceSimulator&) = delete;
+
+  const std::string& port_path() const { return slave_path_; }
+
+  // Faults. kNone: the boot loader stays silent; kWrong: it answers from
+  // another identifier and refuses writes.
+  void SetAnswers(Answers answers);
+  void RefuseWriteOnce(uint32_t address);  // one write there answered without "O.K."
+  void GarbleReadOnce(uint32_t address);   // one read there answered with a non-hex digit
+  void CorruptReads(uint32_t address);     // reads there return one wrong byte, well formed
+  void HangUpAfterFrames(int frames);      // the adapter vanishes after that many more frames
+  void SetAnswerDelay(std::chrono::microseconds delay);
+
+  std::vector<uint8_t> Memory(uint32_t address, std::size_t length) const;
+  void SetMemory(uint32_t address, std::span<const uint8_t> bytes);
+  bool InBoot() const;
+  int GoToAppCount() const;
+  int BootRequests() const;  // boot requests with the right guard word
+
+  std::vector<Line> Lines() const;
+  std::vector<std::string> Commands() const;  // command texts the boot loader received complete
+  uint32_t SerialRate() const;                // as the updater set it
+  uint32_t AdapterCanRate() const;
+  int FramesSent() const;                     // "SEND_PACKET=" lines taken
+  int ReportsWritten() const;                 // "PR=" reports of the boot loader
+  void ClearLog();
+
+ private:
+  struct Frame {
+    uint32_t id;
+    std::array<uint8_t, 8> data;
+  };
+  struct Out {
+    std::string text;
+    std::chrono::microseconds before;
+  };
+
+  void Run();
+  void HandleLine(const std::string& line, std::vector<Out>& out);
+  void HandleFrame(const Frame& frame, std::vector<Out>& out);
+  void Execute(const std::string& text, std::vector<Out>& out);
+  void Answer(const std::vector<std::array<uint8_t, 8>>& payloads, uint32_t id, std::vector<Out>& out);
+  std::string Report(uint32_t id, const std::array<uint8_t, 8>& data) const;
+  std::chrono::microseconds FrameTime() const;
+  uint32_t ReadSerialRate() const;
+  void HangUp();
+
+  CanSimOptions options_;
+  int master_ = -1;
+  int slave_ = -1;  // held so the master stays readable when the updater closes
+  std::string slave_path_;
+  std::thread thread_;
+  std::atomic<bool> running_{true};
+
+  mutable std::mutex mutex_;
+  std::vector<uint8_t> memory_;
+  bool can_enabled_ = false;
+  uint32_t can_rate_ = 0;
+  bool in_boot_ = false;
+  int wakes_ = 0;
+  int boot_requests_ = 0;
+  int go_to_app_ = 0;
+  std::string text_;  // the command text being received
+  Answers answers_ = Answers::kNormal;
+  std::vector<uint32_t> refuse_once_;
+  std::vector<uint32_t> garble_once_;
+  std::vector<uint32_t> corrupt_;
+  int hang_up_after_ = -1;
+  bool hung_up_ = false;
+  std::vector<Line> lines_;
+  std::vector<std::string> commands_;
+  int frames_sent_ = 0;
+  int reports_ = 0;
+};
+
+}  // namespace test_support
