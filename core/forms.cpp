@@ -6,6 +6,7 @@
 #include "core/open_configuration_dialog.h"
 #include "core/options_dialog.h"
 #include "core/variants.h"
+#include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
 
 // Every window of the program, in the order of creation.
@@ -50,6 +51,7 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   Fpargen = new TFpargen(main_window);
   FOpenConf = new TFOpenConf(main_window);
   FSetting = new TFSetting(main_window, main_window->version_checker);
+  FBACnetAccess = new TFBACnetAccess(main_window);
 }
 
 void ForgetForms() {

@@ -20,6 +20,7 @@
 #include "core/version_check.h"
 #include "core/version_checker.h"
 #include "core/web_links.h"
+#include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
@@ -260,7 +261,11 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
     return;
   }
   // The editors of the other steps open from here as they become part of the program.
-  if (sender == btn_Prm_Gen && Fpargen != nullptr) Fpargen->exec();
+  if (sender == btn_Prm_Gen && Fpargen != nullptr) {
+    Fpargen->exec();
+  } else if (sender == Btn_Set_BACnet_Access && FBACnetAccess != nullptr) {
+    FBACnetAccess->exec();
+  }
 }
 
 void TFTesslareFirmWare::CreateBinaClick() {

@@ -1,0 +1,65 @@
+// A table of text cells addressed as the grids address them: Cells(col, row),
+// row 0 the header row, data rows from 1. The table dialogs keep their rows
+// here, so checks and files work without the widgets.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class CellTable {
+ public:
+  CellTable() = default;
+  // row_count counts the header row: 513 for 512 data rows.
+  CellTable(int col_count, int row_count);
+
+  int ColCount() const { return col_count_; }
+  int RowCount() const { return row_count_; }
+  int DataRows() const { return row_count_ > 0 ? row_count_ - 1 : 0; }
+
+  // Empty outside the table.
+  const std::string& Cells(int col, int row) const;
+  // Ignored outside the table.
+  void SetCells(int col, int row, std::string_view text);
+
+  // New cells are empty; dropped rows are gone.
+  void SetRowCount(int row_count);
+
+  // Column 0 of every data row takes its row number, every other cell is emptied.
+  void Reset();
+
+  // First data row whose key cell is empty after trimming; RowCount() when
+  // every data row has a key.
+  int TableEnd(int key_col) const;
+
+  // A cell other than column 0 holds something besides blanks.
+  bool RowHasText(int row) const;
+  // The rows from TableEnd(key_col) on that hold text: rows no pass over the
+  // table reaches (the end row itself may hold text beside its empty key).
+  std::vector<int> RowsPastEndWithText(int key_col) const;
+
+  // Rows row..last-1 take the cells (columns 1 on) of the row below; the last
+  // row is emptied. Column 0 stays. Nothing happens outside the data rows.
+  void DeleteRow(int row);
+  // Rows last-1 down to row move down by one, so the last row's cells are
+  // lost; then row is emptied. Column 0 stays.
+  void InsertRow(int row);
+
+  bool operator==(const CellTable&) const = default;
+
+ private:
+  bool IsDataRow(int row) const { return row >= 1 && row < row_count_; }
+  std::size_t Index(int col, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(col_count_) + static_cast<std::size_t>(col);
+  }
+  void ClearRow(int row);
+  void CopyRow(int from, int to);
+
+  int col_count_ = 0;
+  int row_count_ = 0;
+  std::vector<std::string> cells_;  // row by row
+};
+
+}  // namespace platform

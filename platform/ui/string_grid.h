@@ -1,0 +1,134 @@
+// The grid of the table dialogs, over QTableWidget. Cells are addressed as
+// Cells(col, row) with row 0 the fixed header row and data rows from 1, so
+// the numbers match the tables and their files; Qt's own row numbers
+// (rowCount(), item()) are one less and are not meant for dialogs.
+// Column 0 starts as a read-only column (the row number); every other column
+// starts as free text. A list-only or check-box cell keeps a text that is not
+// one of its choices until the user picks another.
+#pragma once
+
+#include <QStringList>
+#include <QTableWidget>
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cell_table.h"
+
+namespace platform::ui {
+
+enum class ColumnEditor {
+  kText,
+  kReadOnly,  // shown in the fixed colour, never edited
+  kCombo,     // drop-down that takes typed text too
+  kList,      // drop-down list only
+  kCheckBox,  // the checked and unchecked texts ("Y" and "N" unless set)
+};
+
+// Asked before OK saves when rows past a table's end hold text.
+inline constexpr const char* kDropRowsQuestion =
+    "Rows below the end of the table hold data that will not be saved (the table ends at the first row whose key "
+    "cell is empty). Drop them?";
+
+class GridDelegate;
+
+class StringGrid : public QTableWidget {
+  Q_OBJECT
+
+ public:
+  // row_count counts the header row: 513 for 512 data rows.
+  StringGrid(QWidget* parent, int col_count, int row_count);
+
+  int ColCount() const { return columnCount(); }
+  int RowCount() const { return rowCount() + 1; }
+  void SetColCount(int col_count);
+  void SetRowCount(int row_count);
+
+  // Row 0 is the header. Empty, and ignored, outside the grid.
+  std::string Cells(int col, int row) const;
+  void SetCells(int col, int row, std::string_view text);
+
+  // Takes the table's size and data rows; the headers stay.
+  void Load(const platform::CellTable& table);
+  // Every cell, the header row included.
+  platform::CellTable Table() const;
+
+  // As CellTable: row numbers in column 0, the other cells emptied.
+  void Reset();
+  int TableEnd(int key_col) const;
+  bool RowHasText(int row) const;
+  void DeleteRow(int row);
+  void InsertRow(int row);
+  // Asks question + the row number (Yes/No); on Yes the row goes and the rows
+  // below move up. False when nothing was deleted.
+  bool ConfirmDeleteRow(int row, const std::string& question);
+
+  void SetColumnEditor(int col, ColumnEditor editor);
+  ColumnEditor ColumnEditorOf(int col) const;
+  // The choices of a kCombo or kList column.
+  void SetColumnItems(int col, const std::vector<std::string>& items);
+  void SetCheckTexts(int col, const std::string& checked, const std::string& unchecked);
+  // With false, a double click opens no editor in that column (typing still
+  // does), for dialogs that run a picker on the double click.
+  void SetDoubleClickEdits(int col, bool edits);
+  void SetColWidths(const std::vector<int>& widths);
+
+  // No cell can be edited or ticked.
+  void SetReadOnly(bool read_only);
+  bool IsReadOnly() const { return read_only_; }
+
+  // What a click on a check-box cell does: the checked text, or the unchecked
+  // one when the cell holds the checked text.
+  void ToggleCheck(int col, int row);
+
+  // The current data row and column; 0 and -1 when there is none.
+  int SelectedRow() const;
+  int SelectedCol() const;
+  void SelectCell(int col, int row);
+
+  // The dialog's hint of a cell, shown as its tooltip; empty: none.
+  using HintHandler = std::function<std::string(int col, int row)>;
+  void SetHintHandler(HintHandler handler) { hint_ = std::move(handler); }
+  std::string HintAt(int col, int row) const;
+
+ signals:
+  void ClickCell(int col, int row);
+  void DblClickCell(int col, int row);
+  // A user's pick in a drop-down, after the cell took it (never for cells set by code).
+  void ComboChange(int col, int row);
+
+ protected:
+  bool viewportEvent(QEvent* event) override;
+
+ private:
+  friend class GridDelegate;
+
+  struct Column {
+    ColumnEditor editor = ColumnEditor::kText;
+    QStringList items;
+    QString checked = QStringLiteral("Y");
+    QString unchecked = QStringLiteral("N");
+    bool double_click_edits = true;
+  };
+
+  bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
+  const Column* ColumnAt(int col) const;
+  void FillItems();
+
+  std::vector<Column> columns_;
+  bool read_only_ = false;
+  HintHandler hint_;
+};
+
+// Before OK saves: when a grid holds text at or past its table end, asks
+// kDropRowsQuestion once. True when nothing would be lost or the user answers Yes.
+struct GridEnd {
+  const StringGrid* grid;
+  int key_col;
+};
+bool ConfirmDropRowsPastEnd(QWidget* parent, std::initializer_list<GridEnd> grids);
+
+}  // namespace platform::ui

@@ -1,0 +1,220 @@
+#include "platform/ui/string_grid.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/message_box.h"
+
+namespace {
+
+using platform::ui::Answer;
+using platform::ui::BoxKind;
+using platform::ui::ColumnEditor;
+using platform::ui::StringGrid;
+
+constexpr int kText = 1;
+constexpr int kCombo = 2;
+constexpr int kList = 3;
+constexpr int kCheck = 4;
+
+class Grid : public testing::Test {
+ protected:
+  Grid() : grid(nullptr, 5, 6) {
+    grid.SetColumnEditor(kCombo, ColumnEditor::kCombo);
+    grid.SetColumnItems(kCombo, {"Analog Input", "Binary Input"});
+    grid.SetColumnEditor(kList, ColumnEditor::kList);
+    grid.SetColumnItems(kList, {"0", "1", "2"});
+    grid.SetColumnEditor(kCheck, ColumnEditor::kCheckBox);
+    grid.Reset();
+  }
+
+  std::vector<std::string> Column(int col) const {
+    std::vector<std::string> cells;
+    for (int r = 1; r < grid.RowCount(); ++r) cells.push_back(grid.Cells(col, r));
+    return cells;
+  }
+
+  // Opens the cell's editor as a double click would and returns it.
+  QWidget* OpenEditor(int col, int row) {
+    grid.editItem(grid.item(row - 1, col));
+    return grid.indexWidget(grid.model()->index(row - 1, col));
+  }
+  // Closes it as leaving the cell does.
+  void CloseEditor(QWidget* editor) {
+    emit grid.itemDelegate()->commitData(editor);
+    emit grid.itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QApplication::processEvents();
+  }
+  // Closes it with Enter.
+  void PressEnter(QWidget* editor) {
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QApplication::processEvents();
+    QApplication::processEvents();
+  }
+
+  platform::ui::MessageRecorder messages;
+  StringGrid grid;
+};
+
+TEST_F(Grid, CellsAreAddressedByColumnAndRowWithTheHeaderAsRowZero) {
+  grid.SetCells(1, 0, "Name");
+  grid.SetCells(2, 5, "last");
+  EXPECT_EQ(grid.RowCount(), 6);
+  EXPECT_EQ(grid.rowCount(), 5);  // Qt's rows are the data rows
+  EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Name");
+  EXPECT_EQ(grid.item(4, 2)->text(), "last");
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(grid.Cells(2, 6), "");
+  grid.SetCells(2, 6, "outside");
+  grid.SetCells(5, 1, "outside");
+  EXPECT_EQ(grid.RowCount(), 6);
+
+  platform::CellTable table = grid.Table();
+  EXPECT_EQ(table.Cells(1, 0), "Name");
+  table.SetCells(1, 0, "ignored");
+  table.SetCells(3, 2, "loaded");
+  table.SetRowCount(3);
+  grid.Load(table);
+  EXPECT_EQ(grid.Cells(1, 0), "Name");  // headers stay
+  EXPECT_EQ(grid.RowCount(), 3);
+  EXPECT_EQ(grid.Cells(3, 2), "loaded");
+}
+
+TEST_F(Grid, DeleteAsksAndMovesTheRowsBelowUp) {
+  for (int r = 1; r <= 3; ++r) grid.SetCells(kText, r, "r" + std::to_string(r));
+  messages.QueueAnswer(Answer::kNo);
+  EXPECT_FALSE(grid.ConfirmDeleteRow(2, "Delete row "));
+  EXPECT_EQ(Column(kText), (std::vector<std::string>{"r1", "r2", "r3", "", ""}));
+
+  messages.QueueAnswer(Answer::kYes);
+  EXPECT_TRUE(grid.ConfirmDeleteRow(2, "Delete row "));
+  EXPECT_EQ(Column(kText), (std::vector<std::string>{"r1", "r3", "", "", ""}));
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+  ASSERT_EQ(messages.boxes().size(), 2u);
+  EXPECT_EQ(messages.boxes()[1].kind, BoxKind::kConfirmYesNo);
+  EXPECT_EQ(messages.boxes()[1].text, "Delete row 2");
+
+  // No data row: no question.
+  EXPECT_FALSE(grid.ConfirmDeleteRow(0, "Delete row "));
+  EXPECT_FALSE(grid.ConfirmDeleteRow(6, "Delete row "));
+  EXPECT_EQ(messages.boxes().size(), 2u);
+  EXPECT_EQ(grid.SelectedRow(), 0);
+  grid.SelectCell(kText, 4);
+  EXPECT_EQ(grid.SelectedRow(), 4);
+}
+
+TEST_F(Grid, TableEndsAtTheFirstBlankKey) {
+  grid.SetCells(kText, 1, "a");
+  grid.SetCells(kText, 2, " \t");
+  grid.SetCells(kText, 3, "c");
+  EXPECT_EQ(grid.TableEnd(kText), 2);
+  EXPECT_EQ(grid.TableEnd(kCombo), 1);
+  grid.setColumnHidden(kText, true);  // hidden cells keep their texts
+  EXPECT_EQ(grid.TableEnd(kText), 2);
+}
+
+TEST_F(Grid, ListAndComboEditorsKeepWhatTheyDoNotChange) {
+  const std::vector<std::pair<int, const char*>> kept = {
+      {kList, "7"}, {kList, ""}, {kList, "2"}, {kCombo, "analog input"}, {kCombo, "Proprietary 300"}, {kCombo, ""}};
+  for (const bool enter : {false, true}) {
+    for (const auto& [col, text] : kept) {
+      grid.SetCells(col, 1, text);
+      QWidget* editor = OpenEditor(col, 1);
+      ASSERT_NE(qobject_cast<QComboBox*>(editor), nullptr) << text;
+      if (enter) {
+        PressEnter(editor);
+        EXPECT_EQ(grid.indexWidget(grid.model()->index(0, col)), nullptr) << "still open";
+      } else {
+        CloseEditor(editor);
+      }
+      EXPECT_EQ(grid.Cells(col, 1), text) << enter;
+    }
+  }
+
+  // A pick by the user replaces the kept text and is announced.
+  std::vector<std::pair<int, int>> changes;
+  QObject::connect(&grid, &StringGrid::ComboChange, [&changes](int col, int row) { changes.emplace_back(col, row); });
+  grid.SetCells(kList, 2, "7");
+  auto* list = qobject_cast<QComboBox*>(OpenEditor(kList, 2));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->currentIndex(), -1);
+  list->setCurrentIndex(1);
+  emit list->activated(1);
+  EXPECT_EQ(grid.Cells(kList, 2), "1");
+  EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{kList, 2}}));
+  CloseEditor(list);
+
+  // Cells set by code announce nothing; typed text stays as typed.
+  grid.SetCells(kList, 3, "2");
+  auto* combo = qobject_cast<QComboBox*>(OpenEditor(kCombo, 3));
+  ASSERT_NE(combo, nullptr);
+  combo->setEditText("binary input");
+  CloseEditor(combo);
+  EXPECT_EQ(grid.Cells(kCombo, 3), "binary input");
+  EXPECT_EQ(changes.size(), 1u);
+}
+
+TEST_F(Grid, CheckBoxesTickAndKeepForeignTexts) {
+  grid.SetCells(kCheck, 1, "x");
+  EXPECT_EQ(OpenEditor(kCheck, 1), nullptr);  // a check box has no editor
+  EXPECT_EQ(grid.Cells(kCheck, 1), "x");
+  grid.ToggleCheck(kCheck, 1);
+  EXPECT_EQ(grid.Cells(kCheck, 1), "Y");
+  grid.ToggleCheck(kCheck, 1);
+  EXPECT_EQ(grid.Cells(kCheck, 1), "N");
+
+  // Space on the current cell ticks it.
+  grid.SelectCell(kCheck, 2);
+  QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+  QApplication::sendEvent(&grid, &space);
+  EXPECT_EQ(grid.Cells(kCheck, 2), "Y");
+
+  grid.SetCheckTexts(kCheck, "1", "0");
+  grid.ToggleCheck(kCheck, 2);
+  EXPECT_EQ(grid.Cells(kCheck, 2), "1");
+  grid.ToggleCheck(kText, 2);  // not a check-box column
+  EXPECT_EQ(grid.Cells(kText, 2), "");
+}
+
+TEST_F(Grid, ReadOnlyGridChangesNothing) {
+  grid.SetReadOnly(true);
+  grid.ToggleCheck(kCheck, 1);
+  EXPECT_EQ(grid.Cells(kCheck, 1), "");
+  EXPECT_EQ(OpenEditor(kText, 1), nullptr);
+  EXPECT_EQ(OpenEditor(kList, 1), nullptr);
+  grid.SetCells(kText, 1, "x");
+  EXPECT_FALSE(grid.ConfirmDeleteRow(1, "Delete row "));
+  EXPECT_TRUE(messages.boxes().empty());
+  grid.SetReadOnly(false);
+  EXPECT_EQ(OpenEditor(0, 1), nullptr);  // the row-number column
+  EXPECT_NE(OpenEditor(kText, 2), nullptr);
+}
+
+TEST_F(Grid, DropRowsQuestionOnlyWhenRowsPastTheEndHoldText) {
+  StringGrid other(nullptr, 3, 4);
+  other.Reset();
+  grid.SetCells(kText, 1, "a");
+  EXPECT_TRUE(platform::ui::ConfirmDropRowsPastEnd(nullptr, {{&grid, kText}, {&other, 1}}));
+  EXPECT_TRUE(messages.boxes().empty());
+
+  other.SetCells(2, 1, "no key");  // the end row itself holds text
+  for (const Answer answer : {Answer::kNo, Answer::kYes}) {
+    messages.Clear();
+    messages.QueueAnswer(answer);
+    EXPECT_EQ(platform::ui::ConfirmDropRowsPastEnd(nullptr, {{&grid, kText}, {&other, 1}}), answer == Answer::kYes);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kConfirmYesNo);
+    EXPECT_EQ(messages.boxes()[0].text, platform::ui::kDropRowsQuestion);
+  }
+}
+
+}  // namespace
