@@ -4,6 +4,10 @@
 #include "core/main_window.h"
 #include "core/new_configuration_dialog.h"
 #include "core/open_configuration_dialog.h"
+#include "core/update/ethernet_update_dialog.h"
+#include "core/update/ping_result_box.h"
+#include "core/update/serial_update_dialog.h"
+#include "core/update/test_ping_dialog.h"
 #include "core/options_dialog.h"
 #include "core/variants.h"
 #include "gateway/bacnet_master_access_dialog.h"
@@ -49,7 +53,11 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   Fsaveproj = new TFsaveproj(main_window);
   FAbout = new TFAbout(main_window, g_product_variant);
   Fpargen = new TFpargen(main_window);
+  FBootSer = new TFBootSer(main_window);
+  FBootTCP = new TFBootTCP(main_window);
+  FPing = new TFPing(main_window);
   FOpenConf = new TFOpenConf(main_window);
+  FPingExecute = new TFPingExecute(main_window, FPing);
   FSetting = new TFSetting(main_window, main_window->version_checker);
   FBACnetAccess = new TFBACnetAccess(main_window);
 }

@@ -16,6 +16,9 @@
 #include "core/options_dialog.h"
 #include "core/program_state.h"
 #include "core/start_up.h"
+#include "core/update/ethernet_update_dialog.h"
+#include "core/update/program_starter.h"
+#include "core/update/test_ping_dialog.h"
 #include "core/variants.h"
 #include "core/version_check.h"
 #include "core/version_checker.h"
@@ -197,6 +200,11 @@ void TFTesslareFirmWare::ApplyStepLayout() {
   Panel1->lower();
 }
 
+void TFTesslareFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
+                                       uint8_t tipo) {
+  core::StartProgramWithErrorBox(this, NomeSW, Parameter, tipo);
+}
+
 void TFTesslareFirmWare::set_files() { core::set_files(core::g_product_variant); }
 
 void TFTesslareFirmWare::Save_Setting() {
@@ -236,7 +244,9 @@ void TFTesslareFirmWare::Change_Language() {
   Set_Lang();
   if (Fsaveproj != nullptr) Fsaveproj->Set_Lang();
   if (Fpargen != nullptr) Fpargen->Set_Lang();
+  if (FBootTCP != nullptr) FBootTCP->Set_Lang();
   if (FOpenConf != nullptr) FOpenConf->Set_Lang();
+  if (FPingExecute != nullptr) FPingExecute->Set_Lang();
   if (FSetting != nullptr) FSetting->Set_Lang();
 }
 
@@ -263,6 +273,8 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
   // The editors of the other steps open from here as they become part of the program.
   if (sender == btn_Prm_Gen && Fpargen != nullptr) {
     Fpargen->exec();
+  } else if (sender == Btn_Ping && FPingExecute != nullptr) {
+    FPingExecute->exec();
   } else if (sender == Btn_Set_BACnet_Access && FBACnetAccess != nullptr) {
     FBACnetAccess->exec();
   }

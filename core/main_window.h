@@ -5,7 +5,10 @@
 
 #include <QWidget>
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 class QFrame;
 class QLabel;
@@ -26,6 +29,9 @@ class TFTesslareFirmWare : public QWidget {
   ~TFTesslareFirmWare() override;
 
   void set_files();
+  // Starts an updater program with its arguments (no shell) and waits a
+  // bounded time for it to end; a start failure is shown in an error box.
+  void Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter, uint8_t tipo);
   void Save_Setting();
   void Change_Language();
   void Set_Lang();

@@ -1,0 +1,48 @@
+// The program state of a configurator of a chosen variant over a fresh
+// program folder, English texts, message boxes recorded; for the update and
+// ping dialogs, which need no main window.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "core/language.h"
+#include "core/program_state.h"
+#include "core/variants.h"
+#include "platform/ui/message_box.h"
+#include "support/temp_dir.h"
+
+class UpdateFixture : public testing::Test {
+ protected:
+  void SetUp() override {
+    core::ResetProgramState();
+    core::LoadDefaultTexts();
+    core::SetAppDir(app.path());
+    core::g_project_dir = app.path() / "PROJECTS" / "Demo";
+  }
+  void TearDown() override {
+    core::ResetProgramState();
+    core::g_product_variant = saved_variant_;
+  }
+
+  // Runs look on the next modal dialog that opens, then closes it with OK.
+  static void OnNextModal(std::function<void(QDialog*)> look) {
+    QTimer::singleShot(0, [look] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      look(dialog);
+      if (dialog != nullptr) dialog->accept();
+    });
+  }
+
+  test_support::TempDir app;
+  platform::ui::MessageRecorder messages;
+
+ private:
+  int saved_variant_ = core::g_product_variant;
+};
