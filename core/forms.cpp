@@ -12,6 +12,8 @@
 #include "core/variants.h"
 #include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
+#include "profibus/master_options_dialog.h"
+#include "profibus/network_editor.h"
 
 // Every window of the program, in the order of creation.
 #define TESSLAR_FORMS(X)                                 \
@@ -55,7 +57,9 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   Fpargen = new TFpargen(main_window);
   FBootSer = new TFBootSer(main_window);
   FBootTCP = new TFBootTCP(main_window);
+  FPROFI_Network = new TFPROFI_Network(main_window);
   FPing = new TFPing(main_window);
+  FMasterOptions = new TFMasterOptions(main_window);
   FOpenConf = new TFOpenConf(main_window);
   FPingExecute = new TFPingExecute(main_window, FPing);
   FSetting = new TFSetting(main_window, main_window->version_checker);

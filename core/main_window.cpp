@@ -25,6 +25,8 @@
 #include "core/web_links.h"
 #include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
+#include "profibus/master_options_dialog.h"
+#include "profibus/network_editor.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -245,6 +247,8 @@ void TFTesslareFirmWare::Change_Language() {
   if (Fsaveproj != nullptr) Fsaveproj->Set_Lang();
   if (Fpargen != nullptr) Fpargen->Set_Lang();
   if (FBootTCP != nullptr) FBootTCP->Set_Lang();
+  if (FPROFI_Network != nullptr) FPROFI_Network->Set_Lang();
+  if (FMasterOptions != nullptr) FMasterOptions->Set_Lang();
   if (FOpenConf != nullptr) FOpenConf->Set_Lang();
   if (FPingExecute != nullptr) FPingExecute->Set_Lang();
   if (FSetting != nullptr) FSetting->Set_Lang();
@@ -273,6 +277,8 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
   // The editors of the other steps open from here as they become part of the program.
   if (sender == btn_Prm_Gen && Fpargen != nullptr) {
     Fpargen->exec();
+  } else if (sender == btn_Network && FPROFI_Network != nullptr) {
+    FPROFI_Network->exec();
   } else if (sender == Btn_Ping && FPingExecute != nullptr) {
     FPingExecute->exec();
   } else if (sender == Btn_Set_BACnet_Access && FBACnetAccess != nullptr) {

@@ -1,0 +1,75 @@
+// The network files of a project: "Net_Profi.xml" (the slaves),
+// "Profi_Opt.xml" (the master's watchdog factors) and, in variant 7,
+// "BACnet_SetAccess.xml" (the BACnet objects over the slaves' bytes).
+// One reader serves the network editor and the image composer.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/xml.h"
+#include "profibus/device.h"
+
+namespace profibus {
+
+// A load that stopped: the file, the slave (by position, from 1), the value
+// and why. what() is the text the user sees.
+class NetworkFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct MasterOptions {
+  std::string WD_Fact1 = "0x1E";  // as typed, never normalised
+  std::string WD_Fact2 = "0x0A";
+};
+
+// Slaves of "Net_Profi.xml"; a missing file gives none. Throws NetworkFileError
+// (also for a file that does not parse, with the reader's message) when a
+// required value is missing or bad, a GSD file name is not a plain file name,
+// or a length or count is beyond the record's arrays.
+std::vector<Device> LoadNetProfi(const std::filesystem::path& file, int variant);
+std::vector<Device> ReadNetProfi(const platform::XmlDocument& document, int variant);
+platform::XmlDocument NetProfiDocument(const std::vector<Device>& devices);
+
+// "Profi_Opt.xml"; a missing file keeps the defaults.
+MasterOptions LoadProfiOpt(const std::filesystem::path& file);
+MasterOptions ReadProfiOpt(const platform::XmlDocument& document);
+platform::XmlDocument ProfiOptDocument(const MasterOptions& options);
+
+// Adds the rows of "BACnet_SetAccess.xml" to the rule lists of the slaves they
+// name; rows naming no slave are dropped. A missing file adds nothing.
+void LoadBacnetSetAccess(const std::filesystem::path& file, std::vector<Device>& devices);
+// The same from a document; on an error the lists are left as they were.
+void ReadBacnetSetAccess(const platform::XmlDocument& document, std::vector<Device>& devices);
+platform::XmlDocument BacnetSetAccessDocument(const std::vector<Device>& devices);
+
+// Index of the first slave with that address, or -1.
+int Find_PROFIBUS_Slave(const std::vector<Device>& devices, int32_t app_id);
+
+// The three files of a project together, in the editor's order.
+struct NetworkPaths {
+  std::filesystem::path net_profi;          // "Net_Profi.xml"
+  std::filesystem::path profi_opt;          // "Profi_Opt.xml"
+  std::filesystem::path bacnet_set_access;  // "BACnet_SetAccess.xml", variant 7 only
+};
+
+struct Network {
+  std::vector<Device> Devices;
+  MasterOptions Options;
+};
+
+// "Net_Profi.xml", then "Profi_Opt.xml", then in variant 7 the BACnet rows;
+// the first error stops it with NetworkFileError and nothing is returned.
+Network LoadNetwork(const NetworkPaths& paths, int variant);
+
+// Writes the files whole in the same order (each atomically). The first
+// failure throws platform::FileError; that file and the later ones keep what
+// they held.
+void SaveNetwork(const NetworkPaths& paths, const std::vector<Device>& devices, const MasterOptions& options,
+                 int variant);
+
+}  // namespace profibus

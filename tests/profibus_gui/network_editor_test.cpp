@@ -1,0 +1,573 @@
+#include "profibus/network_editor.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/forms.h"
+#include "core/language.h"
+#include "core/program_state.h"
+#include "core/variants.h"
+#include "platform/files.h"
+#include "platform/ui/file_dialog.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/title_panel.h"
+#include "profibus/gsd_import.h"
+#include "profibus/master_options_dialog.h"
+#include "profibus/network_files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::ui::Answer;
+using platform::ui::BoxKind;
+using platform::ui::U;
+using profibus::SlaveEditorPreset;
+using profibus::SlaveEditorResult;
+
+const fs::path kFixtures = TESSLAR_FIXTURES;
+
+ino_t Inode(const fs::path& file) {
+  struct stat st {};
+  return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// Stands in for the slave editor: keeps every preset and answers as told.
+class FakeSlaveEditor : public profibus::SlaveEditor {
+ public:
+  std::optional<SlaveEditorResult> EditSlave(const SlaveEditorPreset& preset) override {
+    presets.push_back(preset);
+    return answer ? answer(preset) : std::nullopt;
+  }
+  std::vector<SlaveEditorPreset> presets;
+  std::function<std::optional<SlaveEditorResult>(const SlaveEditorPreset&)> answer;
+};
+
+// OK over the preset's own GSD file with its first `modules` modules configured.
+std::function<std::optional<SlaveEditorResult>(const SlaveEditorPreset&)> OkWith(std::string id, int modules) {
+  return [id, modules](const SlaveEditorPreset& preset) {
+    SlaveEditorResult r;
+    r.E_ID = id;
+    r.E_ID_Modbus = preset.E_ID_Modbus;
+    r.E_TO_Modbus = preset.E_TO_Modbus;
+    r.CB_Read_Mod_Conf = preset.CB_Read_Mod_Conf;
+    r.GSDFile.NameFile_GSD = preset.File_GSD;
+    r.GSDFile.Decode_File();
+    for (int i = 0; i < modules; ++i) r.GSDFile.Selected_Modules.push_back(*r.GSDFile.Copy_Module(i));
+    return std::optional<SlaveEditorResult>(r);
+  };
+}
+
+class NetworkEditor : public testing::Test {
+ protected:
+  void SetUp() override { core::LoadDefaultTexts(); }
+  void TearDown() override {
+    dialog.reset();
+    FMasterOptions = nullptr;
+    master_options.reset();
+    core::ResetProgramState();
+    core::LoadDefaultTexts();
+    core::g_product_variant = saved_variant_;
+  }
+
+  // The editor of a build of that variant, created as at start-up, over an
+  // empty project.
+  TFPROFI_Network& Make(int variant) {
+    core::ResetProgramState();
+    core::g_product_variant = variant;
+    core::g_product_code = core::Variant(variant).product_code;
+    core::g_project_name = "\\Demo";
+    core::g_project_dir = project.path();
+    core::set_files(variant);
+    master_options = std::make_unique<TFMasterOptions>();
+    FMasterOptions = master_options.get();
+    dialog = std::make_unique<TFPROFI_Network>();
+    dialog->SetSlaveEditor(&editor);
+    return *dialog;
+  }
+  void Open() {
+    dialog->show();
+    QCoreApplication::processEvents();
+  }
+  // The three-slave project with its GSD files.
+  void CopyThreeSlaves() {
+    for (const char* name : {"Net_Profi.xml", "Profi_Opt.xml", "BACnet_SetAccess.xml"}) {
+      fs::copy_file(kFixtures / "network" / "three_slaves" / name, project.path() / name);
+    }
+    fs::create_directories(GsdFolder());
+    for (const char* name : {"compact.gsd", "modular.gsd", "parameters.gsd"}) {
+      fs::copy_file(kFixtures / "gsd" / name, GsdFolder() / name);
+    }
+  }
+  fs::path GsdFolder() const { return project.path() / "GSD_File"; }
+  QTreeWidgetItem* Slave(int k) const { return dialog->NODE_ORIG->child(k); }
+  std::string Text(QTreeWidgetItem* item) const { return U(item->text(0)); }
+  void Click(QTreeWidgetItem* item, void (TFPROFI_Network::*handler)()) {
+    dialog->TW->setCurrentItem(item);
+    (dialog.get()->*handler)();
+  }
+  std::vector<std::string> Boxes() const {
+    std::vector<std::string> texts;
+    for (const auto& box : messages.boxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  test_support::TempDir project;
+  platform::ui::MessageRecorder messages;
+  platform::ui::FileDialogRecorder files;
+  FakeSlaveEditor editor;
+  std::unique_ptr<TFMasterOptions> master_options;
+  std::unique_ptr<TFPROFI_Network> dialog;
+
+ private:
+  int saved_variant_ = core::g_product_variant;
+};
+
+TEST_F(NetworkEditor, WithoutFilesShowsTheMasterAlone) {
+  Make(10);
+  Open();
+  EXPECT_EQ(Text(dialog->NODE_ORIG), "KD48102 PROFIBUS MASTER");
+  EXPECT_EQ(dialog->TW->topLevelItemCount(), 1);
+  EXPECT_EQ(dialog->NODE_ORIG->childCount(), 0);
+  EXPECT_EQ(dialog->WD_Fact1, "0x1E");
+  EXPECT_EQ(dialog->WD_Fact2, "0x0A");
+  EXPECT_EQ(U(dialog->windowTitle()), "PROFIBUS Network");
+  EXPECT_EQ(U(dialog->LbButton1->text()), "Add Slave PROFIBUS ");
+  EXPECT_EQ(U(dialog->P_Title->L_SW_Code->text()), "KS48102");
+  EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST_F(NetworkEditor, ShowsTheLoadedNetwork) {
+  Make(0);
+  CopyThreeSlaves();
+  Open();
+  ASSERT_EQ(dialog->NODE_ORIG->childCount(), 3);
+  EXPECT_EQ(Text(Slave(0)), "\"FX-C8; compact\" - ID : 3 - ID Modbus : 7");
+  const std::vector<std::string> details = {"Model Name : \"FX-C8; compact\"",
+                                            "Vendor Name : \"Fixture Works\"",
+                                            "Ident Number : 0x0A11",
+                                            "Prm Data Len : 3",
+                                            "Prm Data : 0x00,0x0A,0x20",
+                                            "Number Input : 8",
+                                            "Number Output : 8",
+                                            "Modules Conf. : Configured from GSD file"};
+  ASSERT_EQ(Slave(0)->childCount(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(Text(Slave(0)->child(i)), details[i]);
+  EXPECT_EQ(Text(Slave(2)), "\"FX-P <&> °\" - ID : 9 - ID Modbus : 12");
+  EXPECT_EQ(Text(Slave(2)->child(7)), "Modules Conf. : Readed from device");
+  EXPECT_TRUE(dialog->NODE_ORIG->isExpanded());
+  EXPECT_TRUE(Slave(1)->isExpanded());
+  EXPECT_EQ(dialog->WD_Fact2, "30");
+  EXPECT_EQ(dialog->Find_PROFIBUS_Slave(9), 2);
+}
+
+// Shown, modified, removed and saved; the BACnet rules follow their slaves.
+TEST_F(NetworkEditor, ModifyRemoveAndSave) {
+  Make(7);
+  CopyThreeSlaves();
+  Open();
+  ASSERT_EQ(dialog->Devices.size(), 3u);
+
+  // Neither the root nor a detail line is a slave.
+  Click(dialog->NODE_ORIG, &TFPROFI_Network::LbButton2Click);
+  Click(Slave(1)->child(1), &TFPROFI_Network::TWDblClick);
+  Click(Slave(1)->child(1), &TFPROFI_Network::LbButton3Click);
+  EXPECT_TRUE(editor.presets.empty());
+  EXPECT_EQ(dialog->Devices.size(), 3u);
+
+  editor.answer = OkWith("05", 2);  // DI 8 and DI 16 of the modular file
+  Click(Slave(1), &TFPROFI_Network::LbButton2Click);
+  ASSERT_EQ(editor.presets.size(), 1u);
+  const SlaveEditorPreset& preset = editor.presets[0];
+  EXPECT_EQ(preset.New_Dev, 0);
+  EXPECT_EQ(preset.File_GSD, GsdFolder() / "modular.gsd");
+  EXPECT_EQ(preset.E_ID, "5");
+  EXPECT_EQ(preset.E_TO_Modbus, "2500");
+  EXPECT_TRUE(preset.CB_En_Modbus_TO);
+  ASSERT_EQ(preset.List_Mod_Sel.size(), 3u);
+  EXPECT_EQ(preset.List_Mod_Sel[2].Desc_Mod, "Hand & made");
+  EXPECT_EQ(preset.Lista_Prm_Data_Mod.at(1).Len_User_Prm_Data, 3);
+  EXPECT_EQ(preset.App_Len_Usr_PRM_Manually, 3);
+  EXPECT_EQ(dialog->IND_NODO, 1);
+
+  const profibus::Device& modified = dialog->Devices[1];
+  EXPECT_EQ(modified.ID, 5);
+  EXPECT_EQ(modified.Num_Inp, 3);
+  EXPECT_EQ(modified.Num_Out, 0);
+  EXPECT_EQ(modified.Mod_Sel.size(), 2u);
+  EXPECT_EQ(modified.Nome_GDS, "modular.gsd");
+  EXPECT_EQ(modified.BACnet_Object_Read_List.size(), 1u) << "the rules stay";
+  EXPECT_EQ(Text(Slave(1)), "\"FX-M32 modular\" - ID : 05");
+  EXPECT_EQ(Text(Slave(1)->child(5)), "Number Input : 3");
+
+  Click(Slave(0), &TFPROFI_Network::LbButton3Click);
+  ASSERT_EQ(dialog->Devices.size(), 2u);
+  EXPECT_EQ(dialog->Devices[0].Nome_GDS, "modular.gsd");
+  EXPECT_EQ(dialog->Devices[1].Nome_GDS, "parameters.gsd");
+  ASSERT_EQ(dialog->NODE_ORIG->childCount(), 2);
+  EXPECT_EQ(Text(Slave(0)), "\"FX-M32 modular\" - ID : 5");
+  EXPECT_EQ(Text(Slave(1)), "\"FX-P <&> °\" - ID : 9");
+  EXPECT_TRUE(Slave(1)->isExpanded());
+
+  dialog->bitbtn1Click();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(messages.boxes().empty());
+  const profibus::Network saved = profibus::LoadNetwork(
+      {core::g_net_profi_file, core::g_profi_opt_file, core::g_bacnet_set_access_file}, 7);
+  ASSERT_EQ(saved.Devices.size(), 2u);
+  EXPECT_EQ(saved.Devices[0].Num_Inp, 3);
+  EXPECT_EQ(saved.Devices[0].BACnet_Object_Read_List.at(0).Mnemonic, "level");
+  EXPECT_EQ(saved.Devices[1].BACnet_Object_Write_List.size(), 1u);
+  EXPECT_EQ(saved.Options.WD_Fact2, "30");
+  EXPECT_EQ(test_support::ReadAll(core::g_bacnet_set_access_file).find("ID_PROFIBUS=\"3\""), std::string::npos);
+}
+
+TEST_F(NetworkEditor, ExecLoadsOnceAndOpens) {
+  Make(10);
+  CopyThreeSlaves();
+  QTimer::singleShot(0, dialog.get(), [this] {
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->NODE_ORIG->childCount(), 3);
+    dialog->P_Button->Btn_OK->click();
+  });
+  EXPECT_EQ(dialog->exec(), QDialog::Accepted);
+  EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST_F(NetworkEditor, CancelWritesNothingAndTheNextShowReloads) {
+  Make(10);
+  CopyThreeSlaves();
+  Open();
+  Click(Slave(2), &TFPROFI_Network::LbButton3Click);
+  dialog->P_Button->Btn_Cancel->click();
+  EXPECT_EQ(dialog->result(), QDialog::Rejected);
+  EXPECT_EQ(dialog->Devices.size(), 2u) << "kept in memory until the next show";
+  EXPECT_EQ(test_support::ReadAll(core::g_net_profi_file),
+            test_support::ReadAll(kFixtures / "network" / "three_slaves" / "Net_Profi.xml"));
+  Open();
+  EXPECT_EQ(dialog->Devices.size(), 3u);
+  EXPECT_EQ(dialog->NODE_ORIG->childCount(), 3);
+}
+
+// The add road up to the slave editor, and what comes back from it.
+TEST_F(NetworkEditor, AddCopiesTheGsdFileThenOpensTheSlaveEditor) {
+  Make(10);
+  Open();
+  const fs::path source = kFixtures / "gsd" / "compact.gsd";
+  const fs::path target = GsdFolder() / "compact.gsd";
+
+  files.QueueAnswer(std::nullopt);  // the user cancels the chooser
+  dialog->LbButton1Click();
+  ASSERT_EQ(files.requests().size(), 1u);
+  EXPECT_EQ(files.requests()[0].folder, GsdFolder());
+  EXPECT_EQ(files.requests()[0].filter, profibus::kGsdFileFilter);
+  EXPECT_TRUE(fs::is_directory(GsdFolder()));
+
+  dialog->SetSlaveEditor(nullptr);  // stops right before the slave editor
+  files.QueueAnswer(source);
+  dialog->LbButton1Click();
+  EXPECT_EQ(test_support::ReadAll(target), test_support::ReadAll(source));
+  EXPECT_TRUE(dialog->Devices.empty());
+  EXPECT_TRUE(messages.boxes().empty());
+
+  dialog->SetSlaveEditor(&editor);
+  platform::WriteFileAtomic(target, "another slave's file");
+  files.QueueAnswer(source);
+  messages.QueueAnswer(Answer::kNo);
+  dialog->LbButton1Click();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{
+                         "Another device have the same GSD file name. Do you want to overwrite it?"});
+  EXPECT_EQ(test_support::ReadAll(target), "another slave's file");
+  EXPECT_TRUE(editor.presets.empty());
+
+  messages.Clear();
+  files.QueueAnswer(source);
+  messages.QueueAnswer(Answer::kYes);
+  dialog->LbButton1Click();  // the editor is cancelled
+  EXPECT_EQ(test_support::ReadAll(target), test_support::ReadAll(source));
+  ASSERT_EQ(editor.presets.size(), 1u);
+  EXPECT_EQ(editor.presets[0].File_GSD, target);
+  EXPECT_EQ(editor.presets[0].New_Dev, 1);
+  EXPECT_TRUE(dialog->Devices.empty());
+
+  // The file already in the project: nothing asked, nothing copied.
+  messages.Clear();
+  const ino_t inode = Inode(target);
+  editor.answer = OkWith("07", 1);
+  files.QueueAnswer(GsdFolder() / "." / "compact.gsd");
+  dialog->LbButton1Click();
+  EXPECT_TRUE(messages.boxes().empty());
+  EXPECT_EQ(Inode(target), inode);
+  ASSERT_EQ(dialog->Devices.size(), 1u);
+  EXPECT_EQ(dialog->Devices[0].Nome_GDS, "compact.gsd");
+  EXPECT_EQ(dialog->Devices[0].ID, 7);
+  EXPECT_EQ(dialog->Devices[0].Num_Inp, 8);
+  EXPECT_EQ(Text(Slave(0)), "\"FX-C8; compact\" - ID : 07");
+  EXPECT_EQ(Text(Slave(0)->child(2)), "Ident Number : 0x0A11");
+}
+
+TEST_F(NetworkEditor, AddStartsFromTheNewSlavePreset) {
+  Make(0);
+  CopyThreeSlaves();
+  Open();
+  // A modify of a slave read from the device, with its own Modbus address.
+  editor.answer = [](const SlaveEditorPreset& preset) {
+    auto result = OkWith("9", 0)(preset);
+    result->E_ID_Modbus = "40";
+    result->CB_Read_Mod_Conf = true;
+    return result;
+  };
+  Click(Slave(2), &TFPROFI_Network::TWDblClick);
+  EXPECT_EQ(Text(Slave(2)), "\"FX-P parameters\" - ID : 9 - ID Modbus : 40");
+
+  editor.answer = nullptr;
+  files.QueueAnswer(kFixtures / "gsd" / "odd_case.gsd");
+  dialog->LbButton1Click();
+  ASSERT_EQ(editor.presets.size(), 2u);
+  const SlaveEditorPreset& added = editor.presets[1];
+  EXPECT_EQ(added.New_Dev, 1);
+  EXPECT_EQ(added.E_ID_Modbus, "1");
+  EXPECT_FALSE(added.CB_Read_Mod_Conf);
+  EXPECT_TRUE(added.List_Mod_Sel.empty());
+  EXPECT_EQ(added.E_TO_Modbus, "1000");
+}
+
+TEST_F(NetworkEditor, AddStopsWithTheReason) {
+  Make(10);
+  Open();
+  test_support::TempDir outside;
+  const fs::path odd_name = outside.Write("a:b.gsd", "x");
+  struct Row {
+    const char* name;
+    fs::path chosen;
+    std::function<std::optional<SlaveEditorResult>(const SlaveEditorPreset&)> answer;
+    std::string message;
+    bool editor_opened;
+  };
+  const Row rows[] = {
+      {"CopyFails", outside.path() / "missing.gsd", OkWith("3", 1), "Cannot open", false},
+      {"NameNotPlain", odd_name, OkWith("3", 1), "\"a:b.gsd\" cannot be used", false},
+      {"IdNotANumber", kFixtures / "gsd" / "compact.gsd", OkWith("abc", 1), "'abc' is not a valid integer value", true},
+  };
+  for (const Row& row : rows) {
+    messages.Clear();
+    editor.presets.clear();
+    editor.answer = row.answer;
+    files.QueueAnswer(row.chosen);
+    dialog->LbButton1Click();
+    ASSERT_EQ(messages.boxes().size(), 1u) << row.name;
+    EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError) << row.name;
+    EXPECT_NE(messages.boxes()[0].text.find(row.message), std::string::npos) << row.name << ": " << messages.boxes()[0].text;
+    EXPECT_EQ(editor.presets.empty(), !row.editor_opened) << row.name;
+    EXPECT_TRUE(dialog->Devices.empty()) << row.name;
+    EXPECT_EQ(dialog->NODE_ORIG->childCount(), 0) << row.name;
+  }
+  EXPECT_FALSE(fs::exists(GsdFolder() / "missing.gsd"));
+  EXPECT_FALSE(fs::exists(GsdFolder() / "a:b.gsd"));
+}
+
+TEST_F(NetworkEditor, DuplicateAddressesRefuseOk) {
+  Make(0);
+  CopyThreeSlaves();
+  Open();
+  editor.answer = OkWith("3", 0);  // slave 9 takes the address of slave 3
+  Click(Slave(2), &TFPROFI_Network::TWDblClick);
+  dialog->bitbtn1Click();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{
+                         "Error!! Device \"\"FX-C8; compact\"\" has the same PROFIBUS ID of the device "
+                         "\"\"FX-P parameters\"\""});
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_EQ(test_support::ReadAll(core::g_net_profi_file),
+            test_support::ReadAll(kFixtures / "network" / "three_slaves" / "Net_Profi.xml"));
+
+  messages.Clear();
+  editor.answer = [](const SlaveEditorPreset& preset) {
+    auto result = OkWith("11", 0)(preset);
+    result->E_ID_Modbus = "7";  // the Modbus address of slave 3
+    return result;
+  };
+  Click(Slave(2), &TFPROFI_Network::TWDblClick);
+  dialog->bitbtn1Click();
+  ASSERT_EQ(messages.boxes().size(), 1u);
+  EXPECT_EQ(messages.boxes()[0].text, "Error!! Device \"\"FX-C8; compact\"\" has the same Modbus ID of the device "
+                                      "\"\"FX-P parameters\"\"");
+}
+
+TEST_F(NetworkEditor, FailedWriteKeepsTheEditorOpenWithTheEdits) {
+  Make(10);
+  CopyThreeSlaves();
+  Open();
+  Click(Slave(0), &TFPROFI_Network::LbButton3Click);
+  fs::remove(core::g_profi_opt_file);
+  fs::create_directory(core::g_profi_opt_file);  // cannot be replaced
+  dialog->bitbtn1Click();
+  ASSERT_EQ(messages.boxes().size(), 1u);
+  EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
+  EXPECT_NE(messages.boxes()[0].text.find("Profi_Opt.xml"), std::string::npos) << messages.boxes()[0].text;
+  EXPECT_TRUE(dialog->isVisible());
+  EXPECT_NE(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(dialog->Devices.size(), 2u);
+
+  fs::remove(core::g_profi_opt_file);
+  dialog->bitbtn1Click();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_EQ(profibus::LoadNetProfi(core::g_net_profi_file, 10).size(), 2u);
+}
+
+TEST_F(NetworkEditor, LoadErrorShowsItAndDoesNotOpen) {
+  struct Row {
+    int variant;
+    fs::path file;  // where the broken file goes
+    const char* broken;
+    const char* message;
+  };
+  const Row rows[] = {
+      {10, "Net_Profi.xml", "hostile/name_dotdot.xml", "'../x.gsd' is not a plain file name"},
+      {10, "Net_Profi.xml", "hostile/prm_bytes_246.xml", "246 entries, more than 245"},
+      {7, "BACnet_SetAccess.xml", "hostile/unclosed.xml", "BACnet_SetAccess.xml"},
+  };
+  for (const Row& row : rows) {
+    Make(row.variant);
+    CopyThreeSlaves();
+    const fs::path broken = project.path() / row.file;
+    fs::remove(broken);
+    fs::copy_file(kFixtures / "network" / row.broken, broken);
+    const std::string before = test_support::ReadAll(core::g_net_profi_file);
+    messages.Clear();
+    Open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages.boxes().size(), 1u) << row.broken;
+    EXPECT_NE(messages.boxes()[0].text.find(row.message), std::string::npos) << messages.boxes()[0].text;
+    EXPECT_FALSE(dialog->isVisible()) << row.broken;
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(dialog->Devices.empty());
+    EXPECT_EQ(dialog->NODE_ORIG->childCount(), 0);
+    dialog->bitbtn1Click();
+    EXPECT_EQ(test_support::ReadAll(core::g_net_profi_file), before) << "never written over";
+
+    // Opened from the main window: the error, and no window at all.
+    messages.Clear();
+    bool opened = false;
+    QTimer::singleShot(0, dialog.get(), [&] {
+      opened = opened || dialog->isVisible();
+      dialog->reject();
+    });
+    EXPECT_EQ(dialog->exec(), QDialog::Rejected);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(messages.boxes().size(), 1u);
+    for (const char* name : {"compact.gsd", "modular.gsd", "parameters.gsd"}) fs::remove(GsdFolder() / name);
+    for (const char* name : {"Net_Profi.xml", "Profi_Opt.xml", "BACnet_SetAccess.xml"}) fs::remove(project.path() / name);
+  }
+}
+
+TEST_F(NetworkEditor, MasterOptionsComeBackAsTyped) {
+  Make(10);
+  Open();
+  QTimer::singleShot(0, [this] {
+    EXPECT_EQ(U(master_options->E_Fact1->text()), "0x1E");
+    EXPECT_EQ(U(master_options->Label12->text()), "3000 msec");
+    master_options->E_Fact1->setText(QStringLiteral("$1E"));
+    master_options->E_Fact2->setText(QStringLiteral("1"));
+    master_options->P_Button->Btn_OK->click();
+  });
+  dialog->LbButton5Click();
+  EXPECT_EQ(dialog->WD_Fact1, "$1E");
+  EXPECT_EQ(dialog->WD_Fact2, "1");
+  EXPECT_FALSE(fs::exists(core::g_profi_opt_file)) << "written only by the editor's OK";
+
+  QTimer::singleShot(0, [this] {
+    EXPECT_EQ(U(master_options->Label12->text()), "300 msec");
+    master_options->E_Fact1->setText(QStringLiteral("0"));
+    master_options->P_Button->Btn_OK->click();  // refused silently
+    EXPECT_TRUE(master_options->isVisible());
+    master_options->P_Button->Btn_Cancel->click();
+  });
+  dialog->LbButton5Click();
+  EXPECT_EQ(dialog->WD_Fact1, "$1E");
+  EXPECT_TRUE(messages.boxes().empty());
+
+  dialog->bitbtn1Click();
+  EXPECT_EQ(test_support::ReadAll(core::g_profi_opt_file),
+            "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>$1E</WD_Fact1><WD_Fact2>1</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
+}
+
+TEST_F(NetworkEditor, VariantButtonsWaitForTheirDialogs) {
+  Make(8);
+  Open();
+  EXPECT_TRUE(dialog->Btn_PDO->isHidden());
+  EXPECT_TRUE(dialog->Btn_Set_BACnet_Access->isHidden());
+  dialog->CANopen_Click(dialog->Btn_PDO);
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error!! You have to insert at least one PROFIBUS Slave"});
+
+  std::vector<TFPROFI_Network::CanopenTable> opened;
+  dialog->SetCanopenTableOpener([&opened](TFPROFI_Network::CanopenTable table) { opened.push_back(table); });
+  EXPECT_FALSE(dialog->Btn_PDO->isHidden());
+  EXPECT_EQ(dialog->Btn_SDO_Client->geometry().top(), 273);
+  dialog->Devices.resize(1);
+  dialog->Btn_PDO->click();
+  dialog->Btn_SDO_Server->click();
+  EXPECT_EQ(opened, (std::vector{TFPROFI_Network::CanopenTable::kPdo, TFPROFI_Network::CanopenTable::kSdoServer}));
+
+  dialog->SetBacnetSetAccessEditor([](auto, auto, auto&, auto&) { return true; });
+  EXPECT_TRUE(dialog->Btn_Set_BACnet_Access->isHidden()) << "variant 7 only";
+}
+
+TEST_F(NetworkEditor, BacnetHandOverReplacesTheRulesOnOk) {
+  Make(7);
+  CopyThreeSlaves();
+  Open();
+  bool accept = false;
+  std::vector<int32_t> counts;
+  dialog->SetBacnetSetAccessEditor([&](int32_t in, int32_t out, auto& read, auto& write) {
+    counts = {in, out, static_cast<int32_t>(read.size()), static_cast<int32_t>(write.size())};
+    read.resize(1);
+    write.push_back({"Analog Output", "", "2", "", "2", "new"});
+    return accept;
+  });
+  EXPECT_FALSE(dialog->Btn_Set_BACnet_Access->isHidden());
+  Click(Slave(0), &TFPROFI_Network::Btn_Set_BACnet_AccessClick);
+  EXPECT_EQ(counts, (std::vector<int32_t>{8, 8, 2, 0}));
+  EXPECT_EQ(dialog->Devices[0].BACnet_Object_Read_List.size(), 2u) << "Cancel changes nothing";
+
+  accept = true;
+  Click(Slave(0), &TFPROFI_Network::Btn_Set_BACnet_AccessClick);
+  EXPECT_EQ(dialog->Devices[0].BACnet_Object_Read_List.size(), 1u);
+  EXPECT_EQ(dialog->Devices[0].BACnet_Object_Write_List.at(0).Mnemonic, "new");
+  EXPECT_EQ(test_support::ReadAll(core::g_bacnet_set_access_file),
+            test_support::ReadAll(kFixtures / "network" / "three_slaves" / "BACnet_SetAccess.xml"))
+      << "the file changes with the editor's OK only";
+}
+
+// The chooser's patterns list GSD files in any letter case, with the
+// extensions of the language versions, even where matching is case-sensitive.
+TEST(GsdChooser, FilterListsEveryCaseAndLanguage) {
+  test_support::TempDir dir;
+  for (const char* name : {"a.gsd", "b.GSD", "c.Gsd", "d.gsE", "e.GSG", "f.gsf", "g.txt", "h.gs", "i.xgsd"}) {
+    dir.Write(name, "");
+  }
+  const QString filter = QString::fromUtf8(profibus::kGsdFileFilter).section(QStringLiteral(";;"), 0, 0);
+  const QString inside = filter.section('(', 1).section(')', 0, 0);
+  QDir folder(platform::ui::QPath(dir.path()));
+  folder.setFilter(QDir::Files | QDir::CaseSensitive);
+  const QStringList listed = folder.entryList(inside.split(' '), QDir::Files | QDir::CaseSensitive, QDir::Name);
+  EXPECT_EQ(listed, (QStringList{"a.gsd", "b.GSD", "c.Gsd", "d.gsE", "e.GSG", "f.gsf"}));
+}
+
+}  // namespace
