@@ -16,6 +16,7 @@
 #include "core/options_dialog.h"
 #include "core/program_state.h"
 #include "core/start_up.h"
+#include "core/store/device_image.h"
 #include "core/update/ethernet_update_dialog.h"
 #include "core/update/program_starter.h"
 #include "core/update/test_ping_dialog.h"
@@ -287,7 +288,14 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
 }
 
 void TFTesslareFirmWare::CreateBinaClick() {
-  // Composing the device image and the update dialogs start here once they are part of the program.
+  core::ConfigStore store(core::ProgramStoreContext(core::g_product_variant));
+  if (const auto error = core::UpdateDeviceImages(store, !core::g_project_name.empty())) {
+    platform::ui::ErrorBox(this, *error);
+    return;  // nothing reaches the device that was not composed now
+  }
+  if (core::Variant(core::g_product_variant).update_dialog == core::UpdateDialog::kEthernet) {
+    if (FBootTCP != nullptr) FBootTCP->exec();
+  }
 }
 
 void TFTesslareFirmWare::LbButton1Click(QObject* sender) {

@@ -81,7 +81,12 @@ std::string ReadFileBytes(const fs::path& path, std::size_t max_bytes) {
   return data;
 }
 
-void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
+namespace {
+
+// Writes bytes into a fresh temporary file beside target, flushed, closed and
+// with the mode target should have; returns its name. On failure the
+// temporary file is removed and FileError names target.
+std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   std::string temp = target.string() + ".XXXXXX";
   const int fd = ::mkstemp(temp.data());  // same folder, so the rename stays atomic
   if (fd < 0) throw FileError(target, errno, "create");
@@ -107,12 +112,52 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
   }
   if (step == nullptr) check(::fsync(fd) == 0, "flush");
   check(::close(fd) == 0, "close");  // a late write error can surface here
-  if (step == nullptr) check(::rename(temp.c_str(), target.c_str()) == 0, "replace");
   if (step != nullptr) {
     ::unlink(temp.c_str());
     throw FileError(target, err, step);
   }
+  return temp;
+}
+
+}  // namespace
+
+void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
+  const std::string temp = WriteTemporary(target, bytes);
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temp.c_str());
+    throw FileError(target, err, "replace");
+  }
   FsyncFolder(target.parent_path());
+}
+
+void WriteFilesAtomic(std::span<const FileBytes> files) {
+  std::vector<std::string> temps;
+  const auto remove_from = [&](std::size_t first) {
+    for (std::size_t i = first; i < temps.size(); ++i) ::unlink(temps[i].c_str());
+  };
+  try {
+    for (const FileBytes& file : files) temps.push_back(WriteTemporary(file.target, file.bytes));
+  } catch (...) {
+    remove_from(0);
+    throw;
+  }
+  // A folder in a target's place would fail its rename after the others.
+  for (const FileBytes& file : files) {
+    struct stat st {};
+    if (::stat(file.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      remove_from(0);
+      throw FileError(file.target, EISDIR, "replace");
+    }
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (::rename(temps[i].c_str(), files[i].target.c_str()) != 0) {
+      const int err = errno;
+      remove_from(i);
+      throw FileError(files[i].target, err, "replace");
+    }
+  }
+  for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
 }
 
 void CopyFileSafe(const fs::path& source, const fs::path& target) {

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -35,6 +36,17 @@ std::string ReadFileBytes(const std::filesystem::path& path, std::size_t max_byt
 // Writes through a temporary file in the same folder, then renames it over the
 // target. On failure the old file is untouched and FileError is thrown.
 void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
+
+struct FileBytes {
+  std::filesystem::path target;
+  std::string_view bytes;
+};
+
+// Writes several files as one: every temporary file is written whole before
+// any is renamed over its target; on a failure before the renames all of them
+// are removed and every old file is untouched. A rename that fails after
+// others succeeded leaves those replaced. Throws FileError.
+void WriteFilesAtomic(std::span<const FileBytes> files);
 
 // Copies source over target (replacing it) through WriteFileAtomic.
 void CopyFileSafe(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -5,7 +5,9 @@
 #include "core/options_dialog.h"
 
 #include "core/about_box.h"
+#include "core/configurations.h"
 #include "core/settings.h"
+#include "gateway/pargen_file.h"
 #include "gui_fixture.h"
 #include "platform/files.h"
 #include "platform/ui/link_label.h"
@@ -179,6 +181,33 @@ TEST_F(MainWindow, AboutBoxShowsTheVariant) {
     window.reset();
   }
   EXPECT_EQ(FAbout, nullptr);  // forgotten with the main window
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MainWindow, UpdateDeviceWritesTheImageOfTheOpenConfiguration) {
+  TFTesslareFirmWare& w = Start(10);
+  ASSERT_EQ(core::CreateConfiguration(core::g_projects_root, "Line"), 0);
+  core::g_project_name = "Line";
+  core::g_project_dir = core::g_projects_root / "Line";
+  w.set_files();
+  const auto image = core::g_project_dir / "bin" / "bank.bin";
+
+  // No "pargen.xml" yet: the error names it and nothing is written.
+  w.LbButton2->click();
+  ASSERT_EQ(messages.boxes().size(), 1u);
+  EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
+  EXPECT_NE(messages.boxes()[0].text.find("pargen.xml"), std::string::npos);
+  EXPECT_FALSE(platform::IsFile(image));
+
+  messages.Clear();
+  gateway::SavePargen(core::g_pargen_file, gateway::PargenDefaults(10), 10);
+  w.LbButton2->click();
+  EXPECT_TRUE(messages.boxes().empty());
+  ASSERT_TRUE(platform::IsFile(image));
+  EXPECT_GE(std::filesystem::file_size(image), 2048u);
 }
 
 }  // namespace

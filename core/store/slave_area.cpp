@@ -1,0 +1,242 @@
+// BuildSlaveArea: the station table and the three blocks of every configured
+// slave, from "Profi_Opt.xml", "Net_Profi.xml" and the slaves' GSD files.
+#include <algorithm>
+#include <map>
+
+#include "core/store/byte_put.h"
+#include "core/store/device_image.h"
+#include "platform/files.h"
+#include "platform/int_text.h"
+#include "profibus/network_files.h"
+#include "profibus/slave_rebuild.h"
+
+namespace core {
+namespace {
+
+namespace fs = std::filesystem;
+using profibus::Device;
+
+constexpr uint8_t kStationStatus = 0x88;  // lock request, watchdog on
+constexpr uint8_t kSyncRequest = 0x20;
+constexpr uint8_t kFreezeRequest = 0x10;
+constexpr uint8_t kMinStationDelay = 0x0B;
+constexpr std::size_t kTelegramHeader = 7;
+constexpr std::size_t kMaxBlockBytes = 255;  // one length byte
+constexpr int32_t kMaxSlaveAddress = 126;
+
+uint8_t Lo8(int64_t value) { return static_cast<uint8_t>(value); }
+uint16_t Lo16(int64_t value) { return static_cast<uint16_t>(value); }
+
+std::string SlaveName(std::size_t index, const Device& device) {
+  return "\"Net_Profi.xml\", slave " + std::to_string(index + 1) + " at address " + std::to_string(device.ID);
+}
+
+std::string SlaveName(std::size_t index, const platform::XmlNode& node) {
+  return "\"Net_Profi.xml\", slave " + std::to_string(index + 1) + " at address " + node.ChildText("ID").value_or("?");
+}
+
+// The values this builder needs that the network reader lets default.
+void CheckComposerValues(const platform::XmlDocument& document, const std::vector<Device>& devices) {
+  const std::vector<platform::XmlNode> nodes = document.Root().Children();
+  for (std::size_t i = 0; i < nodes.size() && i < devices.size(); ++i) {
+    const platform::XmlNode& node = nodes[i];
+    const auto fail = [&](std::string_view key, const std::string& why) {
+      throw CompositionError(SlaveName(i, node) + ": \"" + std::string(key) + "\" " + why);
+    };
+    for (const char* key : {"Prm_Data_Len", "Min_Slave_Intervall"}) {
+      const std::optional<std::string> text = node.ChildText(key);
+      if (!text) fail(key, "is missing");
+      if (!platform::ParseIntText(*text)) fail(key, "is not a number: \"" + *text + "\"");
+    }
+    if (!node.Child("Mod_Conf_readed_from_Dev")) fail("Mod_Conf_readed_from_Dev", "is missing");
+    // The device bytes stand in for the edited ones when those are empty.
+    if (devices[i].Prm_Data_Modify.empty()) {
+      const platform::XmlNode prm = node.Child("Prm_Data");
+      if (!prm) fail("Prm_Data", "is missing");
+      if (devices[i].Prm_Data.size() != prm.Children().size()) fail("Prm_Data", "holds a value that is not a number");
+    }
+    if (devices[i].Prm_Data_Module.size() > devices[i].Mod_Sel.size()) {
+      fail("Mod_Sel_Prm", "has more entries (" + std::to_string(devices[i].Prm_Data_Module.size()) +
+                              ") than \"Mod_Sel\" (" + std::to_string(devices[i].Mod_Sel.size()) + ")");
+    }
+  }
+}
+
+void AppendBlock(std::vector<uint8_t>& area, std::span<const uint8_t> bytes) {
+  area.push_back(static_cast<uint8_t>(bytes.size()));
+  area.insert(area.end(), bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+const std::vector<Device>& ConfigStore::Network() {
+  if (network_) return *network_;
+  std::vector<Device> devices;
+  if (const std::optional<platform::XmlDocument> document = LoadStoreFile(ProjectFile("Net_Profi.xml"))) {
+    try {
+      devices = profibus::ReadNetProfi(*document, context_.variant);
+    } catch (const profibus::NetworkFileError& error) {
+      throw CompositionError(error.what());
+    }
+    CheckComposerValues(*document, devices);
+  }
+  network_ = std::move(devices);
+  return *network_;
+}
+
+void ConfigStore::BuildSlaveArea(uint8_t master) {
+  const int v = context_.variant;
+  const bool offset_slaves = v == 4 || v == 5 || v == 10;
+  g_offset_slaves.clear();
+  for (std::size_t a = 0; a < kStationCount; ++a) {
+    g_station_table[a] = Station_Entry{};
+    if (a == master) g_station_table[a].kind = kStationMaster;
+    g_siip[a] = SIIP{};
+  }
+
+  uint8_t wd1 = 30;
+  uint8_t wd2 = 10;
+  if (const std::optional<platform::XmlDocument> options = LoadStoreFile(ProjectFile("Profi_Opt.xml"))) {
+    const ValueReader factors(options->Root().Child("WD_Time"), "Profi_Opt.xml");
+    wd1 = Lo8(factors.Optional("WD_Fact1", wd1));
+    wd2 = Lo8(factors.Optional("WD_Fact2", wd2));
+  }
+
+  // Each GSD file is parsed once per composition; slaves of one type share it.
+  std::map<std::string, profibus::TGSD_File> parsed;
+  const std::vector<Device>& devices = Network();
+  for (std::size_t i = 0; i < devices.size(); ++i) {
+    const Device& d = devices[i];
+    const std::string who = SlaveName(i, d);
+    // One station entry per address: a second slave there, or one on the
+    // master's, would corrupt the table.
+    if (d.ID < 0 || d.ID > kMaxSlaveAddress) throw CompositionError(who + ": the address lies outside 0..126");
+    const auto a = static_cast<std::size_t>(d.ID);
+    if (g_siip[a].Exist) throw CompositionError(who + ": a second slave at this address");
+    if (a == master) throw CompositionError(who + ": the address is the master's own (\"Profi_ID\")");
+    if (d.Num_Out < 0 || d.Num_Out > static_cast<int32_t>(kMaxBlockBytes)) {
+      throw CompositionError(who + ": \"Num_Out\" " + std::to_string(d.Num_Out) + " lies outside 0..255");
+    }
+
+    Station_Entry& entry = g_station_table[a];
+    SIIP& siip = g_siip[a];
+    const uint8_t sync = Lo8(d.Ena_Sync);
+    const uint8_t freeze = Lo8(d.Ena_Freeze);
+    entry.flags = d.Reset_Data_PROFI;
+    if (v != 7 && d.Send_in_Broadcast) entry.flags |= 2;
+    const uint8_t reset_modbus = v == 8 ? 0 : d.Reset_Data_Modbus;
+    if (reset_modbus == 1) entry.modbus_timeout = Lo16((int64_t{d.TO_Modbus} + 127) / 128);
+    const bool manual = d.Use_Usr_PRM_Manually;
+    const auto manual_len = static_cast<std::size_t>(
+        std::clamp<int32_t>(d.Len_Usr_PRM_Manually, 0, static_cast<int32_t>(profibus::kPrmBytes)));
+
+    entry.kind = d.Mod_Conf_readed_from_Slave ? kStationSlaveFromDevice : kStationSlave;
+    siip.Exist = true;
+    siip.IdentNum = Lo16(d.Index_N);
+    siip.Max_Prm_Len = Lo8(d.Prm_Data_Len);
+    const std::vector<int32_t>& user = d.Prm_Data_Modify.empty() ? d.Prm_Data : d.Prm_Data_Modify;
+    siip.Prm_Data.assign(kTelegramHeader, 0);
+    for (const int32_t value : user) siip.Prm_Data.push_back(Lo8(value));
+    siip.Num_Data_Inp = Lo8(d.Num_Out);
+    if (offset_slaves) g_offset_slaves.push_back(Offset_Slave{Lo8(d.ID), d.Num_Inp, Lo8(d.Num_Out)});
+
+    if (!platform::IsPlainFileName(d.Nome_GDS)) {
+      throw CompositionError(who + ": \"Name_GSD\" is not a plain file name: \"" + d.Nome_GDS + "\"");
+    }
+    const fs::path gsd_path = context_.project_dir / "GSD_File" / d.Nome_GDS;
+    // Without its GSD file the slave keeps an empty telegram header and no modules.
+    if (platform::IsFile(gsd_path)) {
+      auto found = parsed.find(d.Nome_GDS);
+      if (found == parsed.end()) {
+        profibus::TGSD_File file;
+        file.NameFile_GSD = gsd_path;
+        try {
+          file.Decode_File();
+        } catch (const profibus::GsdError& error) {
+          const std::string line = error.line() > 0 ? "line " + std::to_string(error.line()) + ": " : "";
+          throw CompositionError(who + ": the GSD file \"" + d.Nome_GDS + "\" is refused: " + line + error.message());
+        }
+        found = parsed.emplace(d.Nome_GDS, std::move(file)).first;
+      }
+      profibus::TGSD_File& gsd = found->second;
+
+      if (manual) {
+        siip.Prm_Data.resize(kTelegramHeader);
+        siip.Prm_Data.insert(siip.Prm_Data.end(), d.Data_Usr_PRM_Manually.begin(),
+                             d.Data_Usr_PRM_Manually.begin() + static_cast<std::ptrdiff_t>(manual_len));
+      }
+      siip.Prm_Data[0] = kStationStatus | (gsd.Sync_Mode_supp && sync == 1 ? kSyncRequest : 0) |
+                         (gsd.Freeze_Mode_supp && freeze == 1 ? kFreezeRequest : 0);
+      siip.Prm_Data[1] = wd1;
+      siip.Prm_Data[2] = wd2;
+      siip.Prm_Data[3] = kMinStationDelay;
+      siip.Prm_Data[4] = static_cast<uint8_t>(siip.IdentNum >> 8);  // most significant byte first
+      siip.Prm_Data[5] = static_cast<uint8_t>(siip.IdentNum);
+      siip.Prm_Data[6] = 0;
+
+      profibus::RebuildSelectedModules(d, gsd, profibus::SavedPrmRule::kLeadingBytes);
+      for (const profibus::TModule& module : gsd.Selected_Modules) {
+        siip.ConfMod.insert(siip.ConfMod.end(), module.Config.begin(), module.Config.end());
+        if (!manual && module.Module_Reference < profibus::kHandModuleReference && module.Ext_Module_Prm_Data_Len > 0) {
+          const auto length = static_cast<std::ptrdiff_t>(
+              std::min<std::size_t>(static_cast<std::size_t>(module.Ext_Module_Prm_Data_Len), profibus::kPrmBytes));
+          siip.Prm_Data.insert(siip.Prm_Data.end(), module.Ext_User_Prm_Data_Modify.begin(),
+                               module.Ext_User_Prm_Data_Modify.begin() + length);
+        }
+      }
+      gsd.Selected_Modules.clear();
+    }
+    entry.min_slave_interval = Lo16(d.Min_Slave_Intervall);
+
+    // The length byte could not hold it, while the addresses would advance by it.
+    for (const auto& [bytes, block] :
+         {std::pair{&siip.Prm_Data, "parameter"}, std::pair{&siip.ConfMod, "configuration"}}) {
+      if (bytes->size() > kMaxBlockBytes) {
+        throw CompositionError(who + ": the " + block + " block has " + std::to_string(bytes->size()) +
+                               " bytes, more than 255");
+      }
+    }
+  }
+
+  uint32_t address = kFirstBlockAddress;
+  std::size_t blocks_bytes = 0;
+  for (std::size_t a = 0; a < kStationCount; ++a) {
+    Station_Entry& entry = g_station_table[a];
+    if (entry.kind != kStationSlave && entry.kind != kStationSlaveFromDevice) continue;
+    const SIIP& siip = g_siip[a];
+    const std::size_t lengths[3] = {siip.Prm_Data.size(), siip.ConfMod.size(), siip.Num_Data_Inp};
+    uint32_t* addresses[3] = {&entry.prm_address, &entry.cfg_address, &entry.data_address};
+    for (std::size_t b = 0; b < 3; ++b) {
+      *addresses[b] = address;
+      address += static_cast<uint32_t>(lengths[b] + 1);
+      blocks_bytes += lengths[b] + 1;
+    }
+  }
+
+  std::vector<uint8_t> area(kStationTableBytes, 0);
+  area.reserve(kStationTableBytes + blocks_bytes);
+  for (std::size_t a = 0; a < kStationCount; ++a) {
+    const Station_Entry& entry = g_station_table[a];
+    const std::size_t at = a * kStationEntryBytes;
+    area[at] = entry.kind;
+    area[at + 1] = entry.flags;
+    Put16(area, at + 2, entry.modbus_timeout);
+    Put16(area, at + 4, entry.reserved);
+    Put16(area, at + 6, entry.min_slave_interval);
+    Put32(area, at + 8, entry.prm_address);
+    Put32(area, at + 12, entry.cfg_address);
+    Put32(area, at + 16, entry.data_address);
+  }
+  for (std::size_t a = 0; a < kStationCount; ++a) {
+    const uint8_t kind = g_station_table[a].kind;
+    if (kind != kStationSlave && kind != kStationSlaveFromDevice) continue;
+    const SIIP& siip = g_siip[a];
+    AppendBlock(area, siip.Prm_Data);
+    AppendBlock(area, siip.ConfMod);
+    area.push_back(siip.Num_Data_Inp);
+    area.insert(area.end(), siip.Num_Data_Inp, 0);
+  }
+  g_slave_area = std::move(area);
+}
+
+}  // namespace core

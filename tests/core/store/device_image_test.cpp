@@ -1,0 +1,244 @@
+// The composition as a whole: what is written, when nothing is, the size
+// limits, and that one composition owes nothing to the one before.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "platform/files.h"
+#include "profibus/network_files.h"
+#include "store_project.h"
+
+namespace {
+
+using namespace store_test;
+
+void Overwrite(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::binary) << text; }
+
+void SetMaster(const fs::path& project, int address) {
+  EditXml(project / "pargen.xml", [&](auto root) { SetChildText(root, "Profi_ID", std::to_string(address)); });
+}
+
+TEST(DeviceImage, NoConfigurationComposesAndWritesNothing) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v10_worked_slave", dir);
+  core::ConfigStore store = StoreFor(project, 10);
+  EXPECT_EQ(core::UpdateDeviceImages(store, false), std::nullopt);
+  EXPECT_TRUE(platform::ListFiles(project / "bin").empty());
+  EXPECT_TRUE(store.g_image.empty());
+}
+
+TEST(DeviceImage, VariantWithoutSecondImageLeavesItAlone) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v2_ethernet", dir);
+  Overwrite(project / "bin" / "bank2.bin", "earlier build");
+  core::ConfigStore store = StoreFor(project, 2);
+  ASSERT_EQ(core::UpdateDeviceImages(store, true), std::nullopt);
+  EXPECT_EQ(test_support::ReadAll(project / "bin" / "bank2.bin"), "earlier build");
+  EXPECT_EQ(ReadBytes(project / "bin" / "bank.bin"), store.g_image);
+}
+
+TEST(DeviceImage, MissingBinFolderIsReported) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v10_worked_slave", dir);
+  fs::remove_all(project / "bin");
+  core::ConfigStore store = StoreFor(project, 10);
+  const std::optional<std::string> error = core::UpdateDeviceImages(store, true);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_NE(error->find("not written"), std::string::npos) << *error;
+  EXPECT_NE(error->find("bank.bin"), std::string::npos) << *error;
+  EXPECT_FALSE(fs::exists(project / "bin"));
+}
+
+// The two images go out together: a failure on the second keeps the first old.
+class ImagePair : public testing::Test {
+ protected:
+  void SetUp() override {
+    project_ = CopyProject("v10_worked_slave", dir_);
+    Overwrite(bin() / "bank.bin", "old image");
+    Overwrite(bin() / "bank2.bin", "old map");
+    store_.emplace(StoreFor(project_, 10));
+    store_->BuildDeviceImage();
+    store_->g_offset_map.assign(core::kOffsetMapBytes, 0xFF);  // as the offset-map builder leaves it
+  }
+  fs::path bin() const { return project_ / "bin"; }
+  void ExpectOldFilesOnly() {
+    EXPECT_EQ(test_support::ReadAll(bin() / "bank.bin"), "old image");
+    std::error_code ec;
+    if (fs::is_regular_file(bin() / "bank2.bin", ec)) {
+      EXPECT_EQ(test_support::ReadAll(bin() / "bank2.bin"), "old map");
+    }
+    EXPECT_LE(platform::ListFiles(bin()).size(), 2u);  // no temporary file left
+  }
+
+  test_support::TempDir dir_;
+  fs::path project_;
+  std::optional<core::ConfigStore> store_;
+};
+
+TEST_F(ImagePair, BothWritten) {
+  store_->WriteDeviceImageFiles();
+  EXPECT_EQ(ReadBytes(bin() / "bank.bin"), store_->g_image);
+  EXPECT_EQ(ReadBytes(bin() / "bank2.bin"), store_->g_offset_map);
+  struct stat st {};
+  ASSERT_EQ(::stat((bin() / "bank2.bin").c_str(), &st), 0);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+}
+
+TEST_F(ImagePair, SecondTargetNotReplaceable) {
+  fs::remove(bin() / "bank2.bin");
+  fs::create_directories(bin() / "bank2.bin" / "inside");
+  try {
+    store_->WriteDeviceImageFiles();
+    FAIL() << "no error";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.path(), bin() / "bank2.bin");
+  }
+  ExpectOldFilesOnly();
+}
+
+TEST_F(ImagePair, DiskFullOnSecondImage) {
+  store_->g_offset_map.assign(8000, 0xFF);  // larger than bank.bin, so only it is cut short
+  struct rlimit old_limit {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+  const auto old_handler = ::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit limit = old_limit;
+  limit.rlim_cur = 6000;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+  std::optional<platform::FileError> failure;
+  try {
+    store_->WriteDeviceImageFiles();
+  } catch (const platform::FileError& error) {
+    failure = error;
+  }
+  ::setrlimit(RLIMIT_FSIZE, &old_limit);
+  ::signal(SIGXFSZ, old_handler);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->path(), bin() / "bank2.bin");
+  EXPECT_EQ(failure->error_number(), EFBIG);
+  ExpectOldFilesOnly();
+}
+
+TEST(DeviceImage, StoppedCompositionLeavesNothingToWrite) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v10_worked_slave", dir);
+  core::ConfigStore store = StoreFor(project, 10);
+  store.BuildDeviceImage();
+  EditXml(project / "Net_Profi.xml", [](auto root) { RemoveChild(NthDevice(root, 0), "Index_N"); });
+  EXPECT_THROW(store.BuildDeviceImage(), core::CompositionError);
+  EXPECT_THROW(store.WriteDeviceImageFiles(), std::logic_error);
+  EXPECT_TRUE(platform::ListFiles(project / "bin").empty());
+}
+
+TEST(DeviceImage, NothingCarriesOverToTheNextComposition) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v10_two_slaves", dir);
+  core::ConfigStore store = StoreFor(project, 10);
+  store.BuildDeviceImage();
+  ASSERT_EQ(store.g_image.size(), 4719u);
+  fs::remove(project / "Net_Profi.xml");
+  store.BuildDeviceImage();
+  ASSERT_EQ(store.g_image.size(), 4608u);
+  std::vector<uint8_t> table(core::kStationTableBytes, 0);
+  table[2 * core::kStationEntryBytes] = core::kStationMaster;
+  EXPECT_TRUE(SameBytes(Slice(store.g_image, core::kImageHeaderBytes, core::kStationTableBytes), table));
+  for (const core::SIIP& siip : store.g_siip) EXPECT_FALSE(siip.Exist);
+}
+
+// A network whose image has exactly `size` bytes, slave by slave as large as
+// the blocks allow. Without GSD file (variant 10) a slave has 7 + user
+// parameter bytes, no configuration and its output bytes; with one
+// (variant 0) also up to 255 configuration bytes from modules made by hand.
+profibus::Device BigSlave(int32_t address, std::size_t user, std::size_t config, int32_t out, const char* gsd) {
+  profibus::Device d;
+  d.ID = address;
+  d.ID_Modbus = address;
+  d.Nome_GDS = gsd;
+  d.Model_N = "Big";
+  d.Vendor_N = "Fixture";
+  d.Index_N = 0x4242;
+  d.Prm_Data_Len = 0;
+  d.Prm_Data_Modify.assign(user, 0x5A);
+  d.Num_Inp = 0;
+  d.Num_Out = out;
+  d.Min_Slave_Intervall = 1;
+  for (std::size_t done = 0; done < config;) {
+    profibus::TModulo module;
+    module.Riferimanto = profibus::kHandModuleReference;
+    module.Len_Conf_Mod = static_cast<int32_t>(std::min<std::size_t>(profibus::kHandConfigBytes, config - done));
+    module.Data_Conf_Mod.fill(0x10);
+    done += static_cast<std::size_t>(module.Len_Conf_Mod);
+    d.Mod_Sel.push_back(module);
+    d.Prm_Data_Module.emplace_back();
+  }
+  return d;
+}
+
+std::optional<std::string> ComposeNetwork(const fs::path& project, int variant,
+                                          const std::vector<profibus::Device>& net, std::size_t* size) {
+  profibus::NetProfiDocument(net).SaveFile(project / "Net_Profi.xml");
+  core::ConfigStore store = StoreFor(project, variant);
+  try {
+    store.BuildDeviceImage();
+  } catch (const core::CompositionError& error) {
+    return std::string(error.what());
+  }
+  *size = store.g_image.size();
+  return std::nullopt;
+}
+
+TEST(DeviceImage, Variant10FitsBelow64KiB) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v10_defaults", dir);
+  SetMaster(project, 125);
+  for (const int delta : {-1, 0, 1}) {
+    std::vector<profibus::Device> net;
+    for (int a = 0; a < 123; ++a) net.push_back(BigSlave(a, 228, 0, 255, "none.gsd"));  // 493 bytes each
+    net.push_back(BigSlave(123, static_cast<std::size_t>(23 + delta), 0, 255, "none.gsd"));
+    std::size_t size = 0;
+    const std::optional<std::string> error = ComposeNetwork(project, 10, net, &size);
+    if (delta <= 0) {
+      ASSERT_EQ(error, std::nullopt);
+      EXPECT_EQ(size, static_cast<std::size_t>(65535 + delta));
+    } else {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_NE(error->find("65536"), std::string::npos) << *error;
+      EXPECT_NE(error->find("65535"), std::string::npos) << *error;
+    }
+  }
+}
+
+TEST(DeviceImage, EveryVariantFitsTheImageBuffer) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v0_modbus", dir);
+  SetMaster(project, 126);
+  for (const int delta : {-1, 0, 1}) {
+    std::vector<profibus::Device> net;
+    for (int a = 0; a < 124; ++a) net.push_back(BigSlave(a, 248, 255, 255, "fx.gsd"));  // 768 bytes each
+    net.push_back(BigSlave(124, 0, 0, 151 + delta, "fx.gsd"));
+    std::size_t size = 0;
+    const std::optional<std::string> error = ComposeNetwork(project, 0, net, &size);
+    if (delta <= 0) {
+      ASSERT_EQ(error, std::nullopt);
+      EXPECT_EQ(size, static_cast<std::size_t>(100001 + delta));
+    } else {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_NE(error->find("100002"), std::string::npos) << *error;
+      EXPECT_NE(error->find("100001"), std::string::npos) << *error;
+    }
+  }
+}
+
+TEST(DeviceImage, LongestBlocksFit) {
+  test_support::TempDir dir;
+  const fs::path project = CopyProject("v0_modbus", dir);
+  std::size_t size = 0;
+  ASSERT_EQ(ComposeNetwork(project, 0, {BigSlave(3, 248, 255, 255, "fx.gsd")}, &size), std::nullopt);
+  EXPECT_EQ(size, core::kImageHeaderBytes + core::kStationTableBytes + 3 * 256);
+}
+
+}  // namespace
