@@ -12,6 +12,7 @@
 #include "core/variants.h"
 #include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
+#include "gateway/export/profinet_file_name_dialog.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/network_editor.h"
 
@@ -60,6 +61,7 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   FPROFI_Network = new TFPROFI_Network(main_window);
   FPing = new TFPing(main_window);
   FMasterOptions = new TFMasterOptions(main_window);
+  FProfinetFileName = new TFProfinetFileName(main_window);
   FOpenConf = new TFOpenConf(main_window);
   FPingExecute = new TFPingExecute(main_window, FPing);
   FSetting = new TFSetting(main_window, main_window->version_checker);

@@ -26,6 +26,9 @@
 #include "core/web_links.h"
 #include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
+#include "gateway/export/gateway_gsd_flow.h"
+#include "gateway/export/gsdml_export_flow.h"
+#include "gateway/export/profinet_file_name_dialog.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/network_editor.h"
 #include "platform/ui/link_label.h"
@@ -208,6 +211,8 @@ void TFTesslareFirmWare::Start_Program(const std::filesystem::path& NomeSW, cons
   core::StartProgramWithErrorBox(this, NomeSW, Parameter, tipo);
 }
 
+void TFTesslareFirmWare::Crea_Gds() { gateway::Crea_Gds(this); }
+
 void TFTesslareFirmWare::set_files() { core::set_files(core::g_product_variant); }
 
 void TFTesslareFirmWare::Save_Setting() {
@@ -250,6 +255,7 @@ void TFTesslareFirmWare::Change_Language() {
   if (FBootTCP != nullptr) FBootTCP->Set_Lang();
   if (FPROFI_Network != nullptr) FPROFI_Network->Set_Lang();
   if (FMasterOptions != nullptr) FMasterOptions->Set_Lang();
+  if (FProfinetFileName != nullptr) FProfinetFileName->Set_Lang();
   if (FOpenConf != nullptr) FOpenConf->Set_Lang();
   if (FPingExecute != nullptr) FPingExecute->Set_Lang();
   if (FSetting != nullptr) FSetting->Set_Lang();
@@ -284,6 +290,8 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
     FPingExecute->exec();
   } else if (sender == Btn_Set_BACnet_Access && FBACnetAccess != nullptr) {
     FBACnetAccess->exec();
+  } else if (sender == Btn_PROFINET_XML && FProfinetFileName != nullptr) {
+    gateway::ExportGsdml(this, FProfinetFileName);
   }
 }
 

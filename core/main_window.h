@@ -29,6 +29,8 @@ class TFTesslareFirmWare : public QWidget {
   ~TFTesslareFirmWare() override;
 
   void set_files();
+  // The gateway's own GSD file; no control starts it.
+  void Crea_Gds();
   // Starts an updater program with its arguments (no shell) and waits a
   // bounded time for it to end; a start failure is shown in an error box.
   void Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter, uint8_t tipo);
