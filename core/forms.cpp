@@ -13,8 +13,12 @@
 #include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
 #include "gateway/export/profinet_file_name_dialog.h"
+#include "profibus/add_module_dialog.h"
 #include "profibus/master_options_dialog.h"
+#include "profibus/move_module_dialog.h"
 #include "profibus/network_editor.h"
+#include "profibus/slave_editor_dialog.h"
+#include "profibus/user_prm_dialog.h"
 
 // Every window of the program, in the order of creation.
 #define TESSLAR_FORMS(X)                                 \
@@ -59,13 +63,19 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   FBootSer = new TFBootSer(main_window);
   FBootTCP = new TFBootTCP(main_window);
   FPROFI_Network = new TFPROFI_Network(main_window);
+  FProfi_Dev = new TFProfi_Dev(main_window);
   FPing = new TFPing(main_window);
   FMasterOptions = new TFMasterOptions(main_window);
+  FAddModule = new TFAddModule(main_window);
+  FAddUsrPrm = new TFAddUsrPrm(main_window);
+  FMoveModule = new TFMoveModule(main_window);
   FProfinetFileName = new TFProfinetFileName(main_window);
   FOpenConf = new TFOpenConf(main_window);
   FPingExecute = new TFPingExecute(main_window, FPing);
   FSetting = new TFSetting(main_window, main_window->version_checker);
   FBACnetAccess = new TFBACnetAccess(main_window);
+
+  FPROFI_Network->SetSlaveEditor(FProfi_Dev);
 }
 
 void ForgetForms() {

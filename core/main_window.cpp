@@ -29,8 +29,12 @@
 #include "gateway/export/gateway_gsd_flow.h"
 #include "gateway/export/gsdml_export_flow.h"
 #include "gateway/export/profinet_file_name_dialog.h"
+#include "profibus/add_module_dialog.h"
 #include "profibus/master_options_dialog.h"
+#include "profibus/move_module_dialog.h"
 #include "profibus/network_editor.h"
+#include "profibus/slave_editor_dialog.h"
+#include "profibus/user_prm_dialog.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -254,7 +258,11 @@ void TFTesslareFirmWare::Change_Language() {
   if (Fpargen != nullptr) Fpargen->Set_Lang();
   if (FBootTCP != nullptr) FBootTCP->Set_Lang();
   if (FPROFI_Network != nullptr) FPROFI_Network->Set_Lang();
+  if (FProfi_Dev != nullptr) FProfi_Dev->Set_Lang();
   if (FMasterOptions != nullptr) FMasterOptions->Set_Lang();
+  if (FAddModule != nullptr) FAddModule->Set_Lang();
+  if (FAddUsrPrm != nullptr) FAddUsrPrm->Set_Lang();
+  if (FMoveModule != nullptr) FMoveModule->Set_Lang();
   if (FProfinetFileName != nullptr) FProfinetFileName->Set_Lang();
   if (FOpenConf != nullptr) FOpenConf->Set_Lang();
   if (FPingExecute != nullptr) FPingExecute->Set_Lang();

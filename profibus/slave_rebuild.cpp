@@ -12,8 +12,7 @@ std::size_t Bounded(int32_t length, std::size_t limit) {
 
 }  // namespace
 
-void RebuildSelectedModules(std::span<const TModulo> modules, std::span<const TModulo_Prm_Data> prm, TGSD_File& gsd,
-                            SavedPrmRule rule) {
+void RebuildSelectedModules(std::span<const TModulo> modules, std::span<const TModulo_Prm_Data> prm, TGSD_File& gsd) {
   gsd.Selected_Modules.clear();
   for (std::size_t i = 0; i < modules.size(); ++i) {
     const TModulo& saved = modules[i];
@@ -31,16 +30,14 @@ void RebuildSelectedModules(std::span<const TModulo> modules, std::span<const TM
     if (i < prm.size()) {
       const TModulo_Prm_Data& bytes = prm[i];
       const std::size_t length = Bounded(bytes.Len_User_Prm_Data, kPrmBytes);
-      const bool take =
-          rule == SavedPrmRule::kLeadingBytes || bytes.Len_User_Prm_Data == module->Ext_Module_Prm_Data_Len;
-      if (take) std::copy_n(bytes.User_Prm_Data.begin(), length, module->Ext_User_Prm_Data_Modify.begin());
+      if (bytes.Len_User_Prm_Data == module->Ext_Module_Prm_Data_Len) std::copy_n(bytes.User_Prm_Data.begin(), length, module->Ext_User_Prm_Data_Modify.begin());
     }
     gsd.Selected_Modules.push_back(std::move(*module));
   }
 }
 
-void RebuildSelectedModules(const Device& device, TGSD_File& gsd, SavedPrmRule rule) {
-  RebuildSelectedModules(device.Mod_Sel, device.Prm_Data_Module, gsd, rule);
+void RebuildSelectedModules(const Device& device, TGSD_File& gsd) {
+  RebuildSelectedModules(device.Mod_Sel, device.Prm_Data_Module, gsd);
 }
 
 }  // namespace profibus

@@ -9,20 +9,15 @@
 
 namespace profibus {
 
-// How the saved parameter bytes of a module of the file replace its defaults.
-enum class SavedPrmRule {
-  kLeadingBytes,  // image composer: as many saved bytes as were saved
-  kExactLength,   // slave editor: only when as many were saved as the module has
-};
-
 // Fills gsd.Selected_Modules with the saved modules in slot order. A module of
 // the file is a copy of the file's module with the saved reference, with the
-// saved parameter entry of the same index; a reference the file does not
-// define is dropped. A module entered by hand gets its saved name and
+// saved parameter entry of the same index, whose bytes replace the defaults
+// only when as many were saved as the module has now (a module whose GSD file
+// changed keeps the file's defaults, never a telegram that no longer fits); a
+// reference the file does not define is dropped. A module entered by hand gets its saved name and
 // identifier bytes. Saved lengths are kept inside the record's arrays.
-void RebuildSelectedModules(std::span<const TModulo> modules, std::span<const TModulo_Prm_Data> prm, TGSD_File& gsd,
-                            SavedPrmRule rule);
+void RebuildSelectedModules(std::span<const TModulo> modules, std::span<const TModulo_Prm_Data> prm, TGSD_File& gsd);
 // The same from a slave record (Mod_Sel, Prm_Data_Module).
-void RebuildSelectedModules(const Device& device, TGSD_File& gsd, SavedPrmRule rule);
+void RebuildSelectedModules(const Device& device, TGSD_File& gsd);
 
 }  // namespace profibus

@@ -174,7 +174,7 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
       siip.Prm_Data[5] = static_cast<uint8_t>(siip.IdentNum);
       siip.Prm_Data[6] = 0;
 
-      profibus::RebuildSelectedModules(d, gsd, profibus::SavedPrmRule::kLeadingBytes);
+      profibus::RebuildSelectedModules(d, gsd);
       for (const profibus::TModule& module : gsd.Selected_Modules) {
         siip.ConfMod.insert(siip.ConfMod.end(), module.Config.begin(), module.Config.end());
         if (!manual && module.Module_Reference < profibus::kHandModuleReference && module.Ext_Module_Prm_Data_Len > 0) {

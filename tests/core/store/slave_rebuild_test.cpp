@@ -6,7 +6,6 @@
 
 namespace {
 
-using profibus::SavedPrmRule;
 
 profibus::TGSD_File ModularFile() {
   profibus::TGSD_File gsd;
@@ -47,13 +46,13 @@ TEST(SlaveRebuild, ModulesInSlotOrderUnknownOnesDropped) {
   for (std::size_t k = 0; k < by_hand.Data_Conf_Mod.size(); ++k) by_hand.Data_Conf_Mod[k] = static_cast<uint8_t>(k);
   const std::vector<profibus::TModulo> modules = {Saved(kLong35), Saved(99), Saved(kDo16WithPrm), by_hand};
   // The third entry belongs to the third saved module, whatever was dropped before it.
-  const std::vector<profibus::TModulo_Prm_Data> prm = {SavedPrm({}, 0), SavedPrm({9, 9, 9}, 3), SavedPrm({1, 2}, 2)};
+  const std::vector<profibus::TModulo_Prm_Data> prm = {SavedPrm({}, 0), SavedPrm({9, 9, 9}, 3), SavedPrm({1, 2, 5}, 3)};
 
-  profibus::RebuildSelectedModules(modules, prm, gsd, SavedPrmRule::kLeadingBytes);
+  profibus::RebuildSelectedModules(modules, prm, gsd);
   ASSERT_EQ(gsd.Selected_Modules.size(), 3u);
   EXPECT_EQ(gsd.Selected_Modules[0].Config.size(), 35u);
   EXPECT_EQ(gsd.Selected_Modules[1].Module_Reference, kDo16WithPrm);
-  EXPECT_EQ(PrmOf(gsd.Selected_Modules[1]), (std::vector<uint8_t>{1, 2, 0x7F}));
+  EXPECT_EQ(PrmOf(gsd.Selected_Modules[1]), (std::vector<uint8_t>{1, 2, 5}));
   const profibus::TModule& hand = gsd.Selected_Modules[2];
   EXPECT_EQ(hand.Mod_Name, "Hand");
   EXPECT_EQ(hand.Module_Reference, profibus::kHandModuleReference + 1);
@@ -65,22 +64,21 @@ TEST(SlaveRebuild, ModulesInSlotOrderUnknownOnesDropped) {
 
 TEST(SlaveRebuild, SavedParameterLengthRules) {
   struct Row {
-    SavedPrmRule rule;
     int32_t saved_length;
     std::vector<uint8_t> expected;
   };
+  // Saved bytes count only when their length is the module's; else the file's defaults.
   const Row rows[] = {
-      {SavedPrmRule::kLeadingBytes, 2, {1, 2, 0x7F}},
-      {SavedPrmRule::kLeadingBytes, 3, {1, 2, 3}},
-      {SavedPrmRule::kLeadingBytes, 500, {1, 2, 3}},  // held to the record's 245 bytes
-      {SavedPrmRule::kLeadingBytes, -4, {0x80, 0x14, 0x7F}},
-      {SavedPrmRule::kExactLength, 2, {0x80, 0x14, 0x7F}},
-      {SavedPrmRule::kExactLength, 3, {1, 2, 3}},
+      {2, {0x80, 0x14, 0x7F}},
+      {3, {1, 2, 3}},
+      {4, {0x80, 0x14, 0x7F}},
+      {500, {0x80, 0x14, 0x7F}},
+      {-4, {0x80, 0x14, 0x7F}},
   };
   for (const Row& row : rows) {
     profibus::TGSD_File gsd = ModularFile();
     profibus::RebuildSelectedModules(std::vector{Saved(kDo16WithPrm)},
-                                     std::vector{SavedPrm({1, 2, 3}, row.saved_length)}, gsd, row.rule);
+                                     std::vector{SavedPrm({1, 2, 3}, row.saved_length)}, gsd);
     ASSERT_EQ(gsd.Selected_Modules.size(), 1u);
     EXPECT_EQ(PrmOf(gsd.Selected_Modules[0]), row.expected) << "saved length " << row.saved_length;
   }
@@ -91,7 +89,7 @@ TEST(SlaveRebuild, FewerParameterEntriesThanModules) {
   profibus::Device device;
   device.Mod_Sel = {Saved(1), Saved(kDo16WithPrm)};
   device.Prm_Data_Module = {SavedPrm({7}, 1)};
-  profibus::RebuildSelectedModules(device, gsd, SavedPrmRule::kLeadingBytes);
+  profibus::RebuildSelectedModules(device, gsd);
   ASSERT_EQ(gsd.Selected_Modules.size(), 2u);
   EXPECT_EQ(PrmOf(gsd.Selected_Modules[1]), (std::vector<uint8_t>{0x80, 0x14, 0x7F}));
 }

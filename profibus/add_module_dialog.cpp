@@ -1,0 +1,87 @@
+#include "profibus/add_module_dialog.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/language.h"
+#include "core/program_state.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
+#include "platform/ui/string_grid.h"
+#include "platform/ui/title_panel.h"
+#include "profibus/hand_entry.h"
+#include "profibus/hex_grid.h"
+
+using core::LangText;
+using platform::ui::Q;
+using platform::ui::SetLabel;
+
+namespace {
+
+constexpr int kWidth = 470;
+constexpr int kHeight = 286;
+constexpr int kTitleHeight = 56;
+constexpr int kButtonsHeight = 40;
+
+}  // namespace
+
+TFAddModule::TFAddModule(QWidget* parent) : QDialog(parent) {
+  P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
+  Label2 = platform::ui::NewLabel(this, 16, kTitleHeight + 10);
+  E_Desc_Mod = new QLineEdit(QStringLiteral("E_Desc_Mod"), this);
+  E_Desc_Mod->setObjectName(QStringLiteral("E_Desc_Mod"));
+  E_Desc_Mod->setGeometry(16, kTitleHeight + 28, kWidth - 32, 21);
+  Label1 = platform::ui::NewLabel(this, 16, kTitleHeight + 62);
+  ASG_Add_Mod = profibus::NewHexGrid(this, 2, true);
+  ASG_Add_Mod->setObjectName(QStringLiteral("ASG_Add_Mod"));
+  ASG_Add_Mod->setGeometry(16, kTitleHeight + 80, kWidth - 32, 96);
+  P_Button = new platform::ui::ButtonPanel(this, kWidth, kHeight - kButtonsHeight, kButtonsHeight);
+  connect(P_Button->Btn_OK, &QPushButton::clicked, this, &TFAddModule::bitbtn1Click);
+  connect(P_Button->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  Set_Lang();
+}
+
+void TFAddModule::Set_Lang() {
+  setWindowTitle(Q(LangText(359)));
+  SetLabel(P_Title->L_SW_Desc, Q(LangText(360)));
+  SetLabel(Label2, Q(LangText(361)));
+  SetLabel(Label1, Q(LangText(362)));
+  P_Button->Btn_OK->setText(Q(LangText(363)));
+  P_Button->Btn_Cancel->setText(Q(LangText(364)));
+}
+
+void TFAddModule::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (!event->spontaneous()) FormShow();
+}
+
+void TFAddModule::FormShow() {
+  ASG_Add_Mod->SetCells(0, 1, "00");
+  ASG_Add_Mod->SetCells(0, 2, "10");
+}
+
+bool TFAddModule::Check_Conf_Module(std::span<const uint8_t> config) { return profibus::Check_Conf_Module(config); }
+
+void TFAddModule::bitbtn1Click() {
+  profibus::CommitOpenEditor(ASG_Add_Mod);
+  len_Conf_Mod = 0;
+  Conf_Module.fill(0);
+  std::vector<std::string> cells;
+  for (int row = 1; row <= 2; ++row) {
+    for (int col = 1; col <= 16; ++col) cells.push_back(ASG_Add_Mod->Cells(col, row));
+  }
+  const profibus::HandModuleReading reading = profibus::ReadHandModule(cells);
+  if (reading.error_text != 0) {
+    platform::ui::ErrorBox(this, LangText(reading.error_text));
+    return;
+  }
+  len_Conf_Mod = static_cast<int32_t>(reading.bytes.size());
+  std::copy(reading.bytes.begin(), reading.bytes.end(), Conf_Module.begin());
+  accept();
+}
