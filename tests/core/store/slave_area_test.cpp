@@ -173,10 +173,18 @@ const SlaveCase kCases[] = {
      [](const fs::path& p) {
        EditSlave(p, [](auto d) {
          SetModules(d, {"1", "3"});
-         SetModulePrm(d, {{}, {"9"}});  // one saved byte over the defaults 05 06
+         SetModulePrm(d, {{}, {"9"}});  // one byte saved for a module of two: the defaults 05 06 stay
        });
      },
-     Telegram(0x88, {0, 10, 9, 6}), Bytes({0x11, 0x20})},
+     Telegram(0x88, {0, 10, 5, 6}), Bytes({0x11, 0x20})},
+    {"ModuleParametersOfTheModulesLength", 10,
+     [](const fs::path& p) {
+       EditSlave(p, [](auto d) {
+         SetModules(d, {"1", "3"});
+         SetModulePrm(d, {{}, {"9", "4"}});
+       });
+     },
+     Telegram(0x88, {0, 10, 9, 4}), Bytes({0x11, 0x20})},
     {"ModuleParametersWithoutList", 10,
      [](const fs::path& p) {
        EditSlave(p, [](auto d) {
