@@ -66,7 +66,7 @@ profibus::NetworkPaths ProjectPaths() {
 
 }  // namespace
 
-TFPROFI_Network::TFPROFI_Network(QWidget* parent) : QDialog(parent), variant_(core::g_product_variant) {
+TFPROFI_Network::TFPROFI_Network(QWidget* parent) : platform::ui::LoadingDialog(parent, true), variant_(core::g_product_variant) {
   P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
 
   Label3 = platform::ui::NewLabel(this, 8, kTitleHeight + 6);
@@ -165,32 +165,7 @@ void TFPROFI_Network::Set_Lang() {
   Btn_PDO->setText(Q(LangText(395)));
 }
 
-void TFPROFI_Network::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
-    }
-  }
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  if (loaded_for_show_) {
-    loaded_for_show_ = false;
-    return;
-  }
-  // A network that did not load is never written over: the dialog goes as Cancel.
-  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-}
 
-int TFPROFI_Network::exec() {
-  if (!FormShow()) {
-    setResult(QDialog::Rejected);
-    return QDialog::Rejected;
-  }
-  loaded_for_show_ = true;
-  const int result = QDialog::exec();
-  loaded_for_show_ = false;
-  return result;
-}
 
 bool TFPROFI_Network::FormShow() {
   ResetTree();

@@ -4,7 +4,7 @@
 // 7, "BACnet_SetAccess.xml". Every opening reloads the files.
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/loading_dialog.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,7 +24,7 @@ class ButtonPanel;
 class TitlePanel;
 }  // namespace platform::ui
 
-class TFPROFI_Network : public QDialog {
+class TFPROFI_Network : public platform::ui::LoadingDialog {
   Q_OBJECT
 
  public:
@@ -47,7 +47,6 @@ class TFPROFI_Network : public QDialog {
 
   // Loads the files first: after a load error, which is shown, the dialog
   // does not open and the result is Rejected.
-  int exec() override;
 
   void Print_Tree();
   bool check_IDs();
@@ -96,11 +95,10 @@ class TFPROFI_Network : public QDialog {
   void CANopen_Click(QObject* sender);
 
  protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate();
-  bool FormShow();
+  bool FormShow() override;
   void ResetTree();
   // The selected slave node into SELECT_NODE and IND_NODO; false when none is.
   bool SelectSlave();
@@ -110,7 +108,6 @@ class TFPROFI_Network : public QDialog {
 
   int variant_;
   bool load_failed_ = false;
-  bool loaded_for_show_ = false;  // exec() has loaded for the coming show
   profibus::SlaveEditor* slave_editor_ = nullptr;
   BacnetSetAccessEditor bacnet_editor_;
   CanopenTableOpener canopen_opener_;

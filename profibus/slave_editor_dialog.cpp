@@ -148,7 +148,7 @@ void SetHeaders(StringGrid* grid, int first_text) {
 
 }  // namespace
 
-TFProfi_Dev::TFProfi_Dev(QWidget* parent) : QDialog(parent), variant_(core::g_product_variant) {
+TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, true), variant_(core::g_product_variant) {
   setFixedSize(kWidth, kHeight);
   platform::ui::ApplyFormColours(this);
 
@@ -445,32 +445,7 @@ std::optional<profibus::SlaveEditorResult> TFProfi_Dev::EditSlave(const profibus
   return result;
 }
 
-int TFProfi_Dev::exec() {
-  if (!FormShow()) {
-    setResult(QDialog::Rejected);
-    return QDialog::Rejected;
-  }
-  loaded_for_show_ = true;
-  const int result = QDialog::exec();
-  loaded_for_show_ = false;
-  return result;
-}
 
-void TFProfi_Dev::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
-    }
-  }
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  if (loaded_for_show_) {
-    loaded_for_show_ = false;
-    return;
-  }
-  // Without its description the slave is never handed back: the dialog goes as Cancel.
-  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-}
 
 bool TFProfi_Dev::FormShow() {
   for (int col = 0; col < 16; ++col) ASG_Conf->SetCells(col, 1, "");

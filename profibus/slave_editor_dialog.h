@@ -4,7 +4,7 @@
 // opens it through SlaveEditor::EditSlave and reads the result after OK.
 #pragma once
 
-#include <QDialog>
+#include "platform/ui/loading_dialog.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -27,7 +27,7 @@ class ButtonPanel;
 class StringGrid;
 }  // namespace platform::ui
 
-class TFProfi_Dev : public QDialog, public profibus::SlaveEditor {
+class TFProfi_Dev : public platform::ui::LoadingDialog, public profibus::SlaveEditor {
   Q_OBJECT
 
  public:
@@ -39,7 +39,6 @@ class TFProfi_Dev : public QDialog, public profibus::SlaveEditor {
 
   // Runs the show first: a GSD file that is missing or refused is reported,
   // and the dialog then does not open (Rejected).
-  int exec() override;
 
   bool Controlla_ID();
   void Aggiorna_Moduli_Selected();
@@ -217,11 +216,10 @@ class TFProfi_Dev : public QDialog, public profibus::SlaveEditor {
   void CB_Use_PRM_ManClick();
 
  protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   void FormCreate();
-  bool FormShow();
+  bool FormShow() override;
   void FullRefresh();
   void RefreshModules();  // description facts and configured list
   void ShowCapabilities();
@@ -232,5 +230,4 @@ class TFProfi_Dev : public QDialog, public profibus::SlaveEditor {
 
   int variant_;
   bool load_failed_ = false;
-  bool loaded_for_show_ = false;  // exec() has run the show already
 };

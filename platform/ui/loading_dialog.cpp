@@ -1,0 +1,39 @@
+#include "platform/ui/loading_dialog.h"
+
+#include <QGuiApplication>
+#include <QMetaObject>
+#include <QScreen>
+#include <QShowEvent>
+
+namespace platform::ui {
+
+LoadingDialog::LoadingDialog(QWidget* parent, bool centre_on_screen)
+    : QDialog(parent), centre_on_screen_(centre_on_screen) {}
+
+int LoadingDialog::exec() {
+  if (!FormShow()) {
+    setResult(QDialog::Rejected);
+    return QDialog::Rejected;
+  }
+  loaded_for_show_ = true;
+  const int result = QDialog::exec();
+  loaded_for_show_ = false;
+  return result;
+}
+
+void LoadingDialog::showEvent(QShowEvent* event) {
+  if (centre_on_screen_ && !event->spontaneous()) {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      move(screen->availableGeometry().center() - rect().center());
+    }
+  }
+  QDialog::showEvent(event);
+  if (event->spontaneous()) return;
+  if (loaded_for_show_) {
+    loaded_for_show_ = false;
+    return;
+  }
+  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+}  // namespace platform::ui

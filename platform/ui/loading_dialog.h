@@ -1,0 +1,30 @@
+// A dialog whose show handler loads what it edits and can fail. exec() runs
+// the show handler before the dialog appears and returns Rejected when it
+// fails, so nothing is ever written back over a file that did not load; a
+// plain show() closes the dialog again as Cancel in that case. A show the user
+// did not ask for (un-minimising) does not reload and lose the edits.
+#pragma once
+
+#include <QDialog>
+
+namespace platform::ui {
+
+class LoadingDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit LoadingDialog(QWidget* parent = nullptr, bool centre_on_screen = false);
+
+  int exec() override;
+
+ protected:
+  // Resets the controls and loads; false when the dialog must not open.
+  virtual bool FormShow() = 0;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool centre_on_screen_;
+  bool loaded_for_show_ = false;  // exec() has run FormShow for the coming show
+};
+
+}  // namespace platform::ui
