@@ -4,6 +4,7 @@
 #include "core/main_window.h"
 #include "core/new_configuration_dialog.h"
 #include "core/open_configuration_dialog.h"
+#include "core/update/can_update_dialog.h"
 #include "core/update/ethernet_update_dialog.h"
 #include "core/update/ping_result_box.h"
 #include "core/update/serial_update_dialog.h"
@@ -11,12 +12,19 @@
 #include "core/options_dialog.h"
 #include "core/variants.h"
 #include "gateway/bacnet_master_access_dialog.h"
+#include "gateway/bacnet_set_access_dialog.h"
+#include "gateway/canopen_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
+#include "gateway/eng_unit_picker_dialog.h"
 #include "gateway/export/profinet_file_name_dialog.h"
+#include "gateway/pdo_access_dialog.h"
+#include "gateway/sdo_client_access_dialog.h"
+#include "gateway/sdo_server_access_dialog.h"
 #include "profibus/add_module_dialog.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/move_module_dialog.h"
 #include "profibus/network_editor.h"
+#include "profibus/offsets_dialog.h"
 #include "profibus/slave_editor_dialog.h"
 #include "profibus/user_prm_dialog.h"
 
@@ -69,13 +77,32 @@ void CreateForms(TFTesslareFirmWare* main_window) {
   FAddModule = new TFAddModule(main_window);
   FAddUsrPrm = new TFAddUsrPrm(main_window);
   FMoveModule = new TFMoveModule(main_window);
+  FDefOffset = new TFDefOffset(main_window);
   FProfinetFileName = new TFProfinetFileName(main_window);
   FOpenConf = new TFOpenConf(main_window);
   FPingExecute = new TFPingExecute(main_window, FPing);
   FSetting = new TFSetting(main_window, main_window->version_checker);
+  FBACnetSetAccess = new TFBACnetSetAccess(main_window);
+  FBACnet_Eng_Unit = new TFBACnet_Eng_Unit(main_window);
+  FSet_PDO_Access = new TFSet_PDO_Access(main_window);
+  FSet_SDO_Client_Access = new TFSet_SDO_Client_Access(main_window);
+  FSet_SDO_Server_Access = new TFSet_SDO_Server_Access(main_window);
   FBACnetAccess = new TFBACnetAccess(main_window);
+  FBootCAN = new TFBootCAN(main_window);
 
   FPROFI_Network->SetSlaveEditor(FProfi_Dev);
+  FBACnetSetAccess->SetEngUnitPicker(FBACnet_Eng_Unit);
+  if (g_product_variant == 8) {
+    FPROFI_Network->SetCanopenTableOpener(
+        MakeCanopenTableOpener(FPROFI_Network, FSet_SDO_Server_Access, FSet_SDO_Client_Access, FSet_PDO_Access));
+  }
+  if (g_product_variant == 7) {
+    FPROFI_Network->SetBacnetSetAccessEditor([dialog = FBACnetSetAccess](int32_t n_byte_in, int32_t n_byte_out,
+                                                                          std::vector<profibus::TBACnet_Rule>& read,
+                                                                          std::vector<profibus::TBACnet_Rule>& write) {
+      return dialog->EditRules(n_byte_in, n_byte_out, read, write);
+    });
+  }
 }
 
 void ForgetForms() {

@@ -17,6 +17,7 @@
 #include "core/program_state.h"
 #include "core/start_up.h"
 #include "core/store/device_image.h"
+#include "core/update/can_update_dialog.h"
 #include "core/update/ethernet_update_dialog.h"
 #include "core/update/program_starter.h"
 #include "core/update/test_ping_dialog.h"
@@ -25,7 +26,10 @@
 #include "core/version_checker.h"
 #include "core/web_links.h"
 #include "gateway/bacnet_master_access_dialog.h"
+#include "gateway/bacnet_set_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
+#include "gateway/export/bacnet_objects_list_flow.h"
+#include "gateway/export/eds_flow.h"
 #include "gateway/export/gateway_gsd_flow.h"
 #include "gateway/export/gsdml_export_flow.h"
 #include "gateway/export/profinet_file_name_dialog.h"
@@ -33,6 +37,7 @@
 #include "profibus/master_options_dialog.h"
 #include "profibus/move_module_dialog.h"
 #include "profibus/network_editor.h"
+#include "profibus/offsets_dialog.h"
 #include "profibus/slave_editor_dialog.h"
 #include "profibus/user_prm_dialog.h"
 #include "platform/ui/link_label.h"
@@ -215,6 +220,7 @@ void TFTesslareFirmWare::Start_Program(const std::filesystem::path& NomeSW, cons
   core::StartProgramWithErrorBox(this, NomeSW, Parameter, tipo);
 }
 
+void TFTesslareFirmWare::Crea_EDS() { gateway::Crea_EDS(this); }
 void TFTesslareFirmWare::Crea_Gds() { gateway::Crea_Gds(this); }
 
 void TFTesslareFirmWare::set_files() { core::set_files(core::g_product_variant); }
@@ -263,6 +269,7 @@ void TFTesslareFirmWare::Change_Language() {
   if (FAddModule != nullptr) FAddModule->Set_Lang();
   if (FAddUsrPrm != nullptr) FAddUsrPrm->Set_Lang();
   if (FMoveModule != nullptr) FMoveModule->Set_Lang();
+  if (FDefOffset != nullptr) FDefOffset->Set_Lang();
   if (FProfinetFileName != nullptr) FProfinetFileName->Set_Lang();
   if (FOpenConf != nullptr) FOpenConf->Set_Lang();
   if (FPingExecute != nullptr) FPingExecute->Set_Lang();
@@ -294,10 +301,17 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
     Fpargen->exec();
   } else if (sender == btn_Network && FPROFI_Network != nullptr) {
     FPROFI_Network->exec();
+  } else if (sender == btn_Def_Offset && FDefOffset != nullptr) {
+    FDefOffset->exec();
   } else if (sender == Btn_Ping && FPingExecute != nullptr) {
     FPingExecute->exec();
   } else if (sender == Btn_Set_BACnet_Access && FBACnetAccess != nullptr) {
     FBACnetAccess->exec();
+  } else if (sender == Btn_BACnet_Access && FBACnetSetAccess != nullptr) {
+    FBACnetSetAccess->Only_View = true;
+    FBACnetSetAccess->exec();
+  } else if (sender == Btn_BACnet_Object_Map) {
+    gateway::BACnet_Objects_Map(this);
   } else if (sender == Btn_PROFINET_XML && FProfinetFileName != nullptr) {
     gateway::ExportGsdml(this, FProfinetFileName);
   }
@@ -311,6 +325,8 @@ void TFTesslareFirmWare::CreateBinaClick() {
   }
   if (core::Variant(core::g_product_variant).update_dialog == core::UpdateDialog::kEthernet) {
     if (FBootTCP != nullptr) FBootTCP->exec();
+  } else if (FBootCAN != nullptr) {
+    FBootCAN->exec();
   }
 }
 

@@ -29,7 +29,8 @@ class TFTesslareFirmWare : public QWidget {
   ~TFTesslareFirmWare() override;
 
   void set_files();
-  // The gateway's own GSD file; no control starts it.
+  // The CANopen EDS file and the gateway's own GSD file; no control starts them.
+  void Crea_EDS();
   void Crea_Gds();
   // Starts an updater program with its arguments (no shell) and waits a
   // bounded time for it to end; a start failure is shown in an error box.

@@ -32,6 +32,22 @@ inline constexpr uint32_t kFirstBlockAddress =
     kImageDeviceAddress + kImageHeaderBytes + kStationTableBytes;  // 0x069200
 
 inline constexpr int kBacnetTypeCount = 9;
+inline constexpr std::size_t kBacnetEntryCount = 2048;
+inline constexpr std::size_t kBacnetEntryBytes = 32;
+inline constexpr std::size_t kBacnetTableBytes = kBacnetEntryCount * kBacnetEntryBytes;  // 65,536
+inline constexpr std::size_t kBacnetMnemonicBytes = 17;  // 16 characters and a zero
+
+// One object of the BACnet table ("bank2.bin" of variant 7).
+struct BACnet_Entry {
+  uint32_t position = 0;  // first byte of the object within the slave's data
+  uint16_t eng_unit = 0;
+  uint8_t length = 0;
+  uint8_t direction = 0;  // 0 read, 1 write
+  std::array<uint8_t, kBacnetMnemonicBytes> mnemonic{};
+  uint8_t start_bit = 0;
+  uint8_t profibus_id = 0;
+};
+
 inline constexpr int kCanopenTableCount = 6;
 
 // Station kinds.
@@ -69,6 +85,35 @@ struct Offset_Slave {
   int32_t Num_Out = 0;  // low byte of the file's value
 };
 
+// A slave as the CANopen tables need it (variant 8).
+struct PROFI_Dev {
+  int32_t ID = 0;
+  int32_t Num_Inp = 0;
+  int32_t Num_Out = 0;
+  int32_t Add_Inp = 0;  // Num_Inp of the slaves before it in the file
+  int32_t Add_Out = 0;  // Num_Out of the slaves before it
+};
+
+// One entry of the CANopen tables (variant 8): 32 bytes in "bank2.bin".
+inline constexpr std::size_t kCanopenEntryBytes = 32;
+inline constexpr std::array<std::size_t, kCanopenTableCount> kCanopenCapacity = {512, 512, 256, 256, 128, 128};
+inline constexpr std::size_t kCanopenImageBytes = 57344;
+inline constexpr uint16_t kCanopenNoAddress = 0xFFFF;
+struct CANopen_Entry {
+  uint32_t cob_id = 0;    // PDO tables
+  uint16_t index = 0;     // SDO tables
+  uint8_t sub_index = 0;  // SDO tables
+  uint8_t node_id = 0;    // SDO client tables
+  uint32_t time = 0;      // poll time, time-out or send time
+  // Byte numbers within the slave's data.
+  std::array<uint16_t, 8> address = {kCanopenNoAddress, kCanopenNoAddress, kCanopenNoAddress, kCanopenNoAddress,
+                                     kCanopenNoAddress, kCanopenNoAddress, kCanopenNoAddress, kCanopenNoAddress};
+  uint8_t byte_count = 0;  // NByte or Dimension
+  uint8_t direction = 0;   // 0, 1, or 3 for written on change
+  uint8_t profibus_id = 0;
+  bool operator==(const CANopen_Entry&) const = default;
+};
+
 // Where the composer finds its files.
 struct StoreContext {
   int variant = 10;
@@ -102,13 +147,26 @@ class ConfigStore {
   int32_t BuildImageHeader();  // the master's address, 0..255
   void BuildSlaveArea(uint8_t master);
 
-  // Filled by later builders; until they exist these leave their buffers empty
-  // and no "bank2.bin" is written.
+  // Variants 4, 5, 10, after BuildSlaveArea: g_offset_map from "DefOffset.xml"
+  // and g_offset_slaves; all 0xFF without the file.
   void BuildOffsetMap();
+
+  // Variant 8, before the header: g_canopen_tables and g_canopen_counts from
+  // the SDO server, SDO client and PDO access files (the context's, else the
+  // project's), keeping the rows whose slave is in "Net_Profi.xml", packed
+  // into g_table_image. More rows than a table takes, a missing section or a
+  // missing or bad attribute stop the composition.
   void LoadProfiDevList();
   void ClearCanopenTables();
   void LoadCanopenAccess();
   void PackCanopenTables();
+  // Index of the first slave of g_profi_dev_list with that address, or -1.
+  int32_t FindProfiDev(int32_t id) const;
+
+  // Variant 7, before the header: g_bacnet_table and g_bacnet_counts from
+  // "BACnet_SetAccess.xml" (the context's file, else the project's), packed
+  // into g_table_image. More than kBacnetEntryCount objects stop the
+  // composition.
   void ClearBacnetTables();
   void LoadBacnetObjects();
   void PackBacnetTables();
@@ -124,9 +182,13 @@ class ConfigStore {
   std::array<SIIP, kStationCount> g_siip{};
   std::vector<Offset_Slave> g_offset_slaves;
 
+  std::vector<BACnet_Entry> g_bacnet_table;  // kBacnetEntryCount once cleared
   std::array<uint32_t, kBacnetTypeCount> g_bacnet_counts{};
   uint32_t g_bacnet_device_id = 0;
   std::array<uint32_t, kCanopenTableCount> g_canopen_counts{};
+  std::vector<PROFI_Dev> g_profi_dev_list;
+  // Every entry of each table, the first count of them in use.
+  std::array<std::vector<CANopen_Entry>, kCanopenTableCount> g_canopen_tables;
 
  private:
   std::filesystem::path ProjectFile(const char* name) const { return context_.project_dir / name; }
@@ -136,6 +198,14 @@ class ConfigStore {
   StoreContext context_;
   std::optional<std::vector<profibus::Device>> network_;
 };
+
+// The 2,048-byte offset map of "DefOffset.xml" over these slaves (the k-th
+// `Nodo_DNET` for the k-th slave): entry p of each half carries the slave's
+// address and byte number, 0xFF 0xFF where no byte is placed. Positions at or
+// above the variant's limit (455 in 5 and 10, 500 in 4) place nothing. Throws
+// CompositionError when a slave's `Nodo_DNET` lacks `ByteIN` or `ByteOUT`.
+std::vector<uint8_t> OffsetMapFrom(const platform::XmlDocument& def_offset, const std::vector<Offset_Slave>& slaves,
+                                   int variant);
 
 // "Update Device" before its update dialog opens: with a configuration open,
 // composes the images and writes them; without one, nothing. The text of the

@@ -81,7 +81,10 @@ TEST_F(MainWindow, StepButtonsRefuseWithoutConfiguration) {
     EXPECT_EQ(messages.boxes()[0].text, "Project not valid");
   }
   messages.Clear();
-  w.LbButton2->click();  // "Update Device" has no configuration check of its own
+  CancelNextModal();
+  w.LbButton2->click();  // "Update Device" has no configuration check: a firmware-only update
+  EXPECT_EQ(modal_shown, "TFBootCAN");
+  modal_shown.clear();
   EXPECT_TRUE(messages.boxes().empty());
   // With a configuration active the steps no longer refuse.
   std::filesystem::create_directories(core::g_projects_root / "Demo");
@@ -204,8 +207,10 @@ TEST_F(MainWindow, UpdateDeviceWritesTheImageOfTheOpenConfiguration) {
 
   messages.Clear();
   gateway::SavePargen(core::g_pargen_file, gateway::PargenDefaults(10), 10);
+  CancelNextModal();
   w.LbButton2->click();
   EXPECT_TRUE(messages.boxes().empty());
+  EXPECT_EQ(modal_shown, "TFBootCAN");
   ASSERT_TRUE(platform::IsFile(image));
   EXPECT_GE(std::filesystem::file_size(image), 2048u);
 }

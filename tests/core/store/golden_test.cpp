@@ -17,6 +17,7 @@ const GoldenCase kGoldens[] = {
     {"v10_defaults", 10}, {"v10_worked_slave", 10}, {"v10_two_slaves", 10},  {"v0_modbus", 0},    {"v1_modbus_tcp", 1},
     {"v2_ethernet", 2},   {"v3_ethernet_slave", 3}, {"v4_ethernet_ip", 4},   {"v5_devicenet", 5}, {"v6_profinet", 6},
     {"v7_bacnet", 7},     {"v8_canopen", 8},        {"v9_bacnet_master", 9},
+    {"v10_worked_slave_offsets", 10}, {"v10_two_slaves_offsets", 10},
 };
 
 class Golden : public testing::TestWithParam<GoldenCase> {};
@@ -28,6 +29,14 @@ TEST_P(Golden, ComposesTheCheckedInImage) {
   ASSERT_EQ(core::UpdateDeviceImages(store, true), std::nullopt);
   EXPECT_TRUE(SameBytes(ReadBytes(project / "bin" / "bank.bin"),
                         ReadBytes(FixtureProject(GetParam().project) / "expected" / "bank.bin")));
+  // The offset map of variant 10 has its golden file in every project.
+  const fs::path expected2 = FixtureProject(GetParam().project) / "expected" / "bank2.bin";
+  if (GetParam().variant == 10) {
+    ASSERT_TRUE(fs::exists(expected2)) << expected2;
+  }
+  if (fs::exists(expected2)) {
+    EXPECT_TRUE(SameBytes(ReadBytes(project / "bin" / "bank2.bin"), ReadBytes(expected2)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Projects, Golden, testing::ValuesIn(kGoldens),

@@ -1,0 +1,119 @@
+#include "profibus/def_offset_file.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace profibus {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::XmlDocument;
+using platform::XmlNode;
+
+constexpr int32_t kDeviceNetLimit = 455;
+constexpr int32_t kEtherNetIpLimit = 500;
+
+std::vector<DefOffsetRow> ReadRows(const XmlNode& node, std::size_t index, const char* list, int64_t count) {
+  const XmlNode rows = node.Child(list);
+  if (!rows) {
+    throw DefOffsetError(std::string(kDefOffsetFileName) + ": Nodo_DNET " + std::to_string(index + 1) + ", " + list +
+                         ": is missing");
+  }
+  std::vector<DefOffsetRow> result;
+  for (const XmlNode& row : rows.Children()) {
+    if (static_cast<int64_t>(result.size()) >= count) break;
+    result.push_back({row.Attribute("Offset").value_or(""), row.Attribute("Mnemonic").value_or("")});
+  }
+  return result;
+}
+
+void Apply(const std::vector<DefOffsetRow>& rows, std::vector<std::string>& offsets,
+           std::vector<std::string>& mnemonics) {
+  const std::size_t n = std::min({rows.size(), offsets.size(), mnemonics.size()});
+  for (std::size_t i = 0; i < n; ++i) {
+    offsets[i] = rows[i].Offset;
+    mnemonics[i] = rows[i].Mnemonic;
+  }
+}
+
+void AppendRows(XmlNode parent, const char* list, const std::vector<std::string>& offsets,
+                const std::vector<std::string>& mnemonics) {
+  XmlNode rows = parent.AppendChild(list);
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    XmlNode row = rows.AppendChild("row");
+    row.SetAttribute("Offset", offsets[i]);
+    row.SetAttribute("Mnemonic", i < mnemonics.size() ? mnemonics[i] : std::string());
+  }
+}
+
+}  // namespace
+
+int32_t OffsetLimit(int variant) { return variant == 5 || variant == 10 ? kDeviceNetLimit : kEtherNetIpLimit; }
+
+TSlave_DN NewSlaveDN(uint8_t id, uint16_t byte_in, uint16_t byte_out) {
+  TSlave_DN slave;
+  slave.ID = id;
+  slave.ByteIN = byte_in;
+  slave.ByteOUT = byte_out;
+  slave.SL_ByteIN.assign(byte_in, kOffsetNone);
+  slave.SL_ByteIN_M.assign(byte_in, "");
+  slave.SL_ByteOUT.assign(byte_out, kOffsetNone);
+  slave.SL_ByteOUT_M.assign(byte_out, "");
+  return slave;
+}
+
+std::vector<DefOffsetNode> ReadDefOffsetNodes(const XmlDocument& document, std::span<const DefOffsetCounts> counts) {
+  std::vector<DefOffsetNode> nodes;
+  const std::vector<XmlNode> elements = document.Root().Children();
+  for (std::size_t k = 0; k < elements.size() && k < counts.size(); ++k) {
+    DefOffsetNode node;
+    node.ByteIN = ReadRows(elements[k], k, "ByteIN", counts[k].in);
+    node.ByteOUT = ReadRows(elements[k], k, "ByteOUT", counts[k].out);
+    nodes.push_back(std::move(node));
+  }
+  return nodes;
+}
+
+void ReadDefOffset(const XmlDocument& document, std::vector<TSlave_DN>& slaves) {
+  std::vector<DefOffsetCounts> counts;
+  counts.reserve(slaves.size());
+  for (const TSlave_DN& slave : slaves) counts.push_back({slave.ByteIN, slave.ByteOUT});
+  const std::vector<DefOffsetNode> nodes = ReadDefOffsetNodes(document, counts);  // throws before any change
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    Apply(nodes[k].ByteIN, slaves[k].SL_ByteIN, slaves[k].SL_ByteIN_M);
+    Apply(nodes[k].ByteOUT, slaves[k].SL_ByteOUT, slaves[k].SL_ByteOUT_M);
+  }
+}
+
+void LoadDefOffset(const fs::path& file, std::vector<TSlave_DN>& slaves) {
+  std::error_code ec;
+  if (fs::status(file, ec).type() == fs::file_type::not_found) return;
+  XmlDocument document;
+  try {
+    document = XmlDocument::LoadFile(file);
+  } catch (const platform::XmlError& error) {
+    throw DefOffsetError(error.what());
+  } catch (const platform::FileError& error) {
+    throw DefOffsetError(error.what());
+  }
+  ReadDefOffset(document, slaves);
+}
+
+XmlDocument DefOffsetDocument(const std::vector<TSlave_DN>& slaves) {
+  XmlDocument document;
+  XmlNode root = document.CreateRoot("Define_Offset");
+  for (const TSlave_DN& slave : slaves) {
+    XmlNode node = root.AppendChild("Nodo_DNET");
+    AppendRows(node, "ByteIN", slave.SL_ByteIN, slave.SL_ByteIN_M);
+    AppendRows(node, "ByteOUT", slave.SL_ByteOUT, slave.SL_ByteOUT_M);
+  }
+  return document;
+}
+
+void SaveDefOffset(const fs::path& file, const std::vector<TSlave_DN>& slaves) {
+  DefOffsetDocument(slaves).SaveFile(file);
+}
+
+}  // namespace profibus

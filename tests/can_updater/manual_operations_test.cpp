@@ -1,0 +1,292 @@
+// The manual window's buttons against the device simulator: preconditions,
+// results and what reaches the device.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "can_updater/memory_map.h"
+#include "support/temp_dir.h"
+#include "updater_rig.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using can_test::Bytes;
+using can_test::CommandsAt;
+using can_test::Pattern;
+using can_test::UpdaterRig;
+using can_updater::Updater;
+using can_updater::WindowLabel;
+using test_support::CanDeviceSimulator;
+using test_support::TempDir;
+
+constexpr const char* kNotConnected = "Error! Connect ComPort and Search the device before";
+constexpr const char* kNotAccepted = "Error! Protection isn't correct";
+
+struct Precondition {
+  const char* name;
+  void (*press)(Updater&);
+  bool needs_protection;
+};
+
+const Precondition kButtons[] = {
+    {"SearchDevice", [](Updater& u) { u.SearchDevice(8); }, false},
+    {"GoToApplication", [](Updater& u) { u.GoToApplication(); }, true},
+    {"WriteProject", [](Updater& u) { u.WriteProject("250000", "250000", "0x55"); }, true},
+    {"ReadProject", [](Updater& u) { u.ReadProject(); }, true},
+    {"ReadProtection", [](Updater& u) { u.ReadProtection(); }, false},
+    {"WriteProtection", [](Updater& u) { u.WriteProtection("0x12345678"); }, false},
+    {"WriteFirmware", [](Updater& u) { u.WriteFirmware(true); }, true},
+};
+
+TEST(ManualButtons, PreconditionsInOrderAndNothingSent) {
+  for (const Precondition& b : kButtons) {
+    SCOPED_TRACE(b.name);
+    test_support::CanSimOptions options;
+    options.start_in_boot = true;
+    options.protection = 0x11111111;  // found, but not accepted
+    UpdaterRig rig(options);
+    b.press(rig.updater);
+    EXPECT_EQ(rig.sink.errors, std::vector<std::string>{kNotConnected});
+    if (!b.needs_protection) continue;
+    rig.updater.Connect(rig.sim.port_path());
+    rig.updater.SearchDevice(8);  // with the check: refused
+    ASSERT_FALSE(rig.updater.Protection_OK);
+    rig.sim.ClearLog();
+    rig.sink.errors.clear();
+    b.press(rig.updater);
+    EXPECT_EQ(rig.sink.errors, std::vector<std::string>{kNotAccepted});
+    EXPECT_TRUE(rig.sim.Commands().empty());
+    EXPECT_TRUE(rig.sink.questions.empty());
+  }
+}
+
+TEST(ManualButtons, ConnectDisconnectAndAConnectOverAnOldWorker) {
+  UpdaterRig rig;
+  rig.updater.Connect("/nonexistent/ttyUSB9");
+  EXPECT_EQ(rig.sink.Last(WindowLabel::LStatusCOMPort), "Error!!");
+  EXPECT_FALSE(rig.updater.Do_init);
+  // The worker left behind the failed open is stopped first; each connect
+  // gets the port, so no earlier worker still holds it.
+  for (int i = 0; i < 2; ++i) {
+    rig.updater.Connect(rig.sim.port_path());
+    EXPECT_EQ(rig.sink.Last(WindowLabel::LStatusCOMPort), "COM Port Connected");
+    EXPECT_TRUE(rig.updater.Do_init);
+  }
+  rig.updater.SearchDevice(8);
+  EXPECT_TRUE(rig.updater.Protection_OK);
+  rig.updater.Disconnect();
+  EXPECT_EQ(rig.sink.Last(WindowLabel::LStatusCOMPort), "Disconnect");
+  EXPECT_FALSE(rig.updater.Do_init);
+  EXPECT_FALSE(rig.updater.Protection_OK);
+  EXPECT_EQ(rig.updater.worker(), nullptr);
+  rig.updater.Disconnect();  // nothing to stop
+  EXPECT_TRUE(rig.sink.errors.empty());
+}
+
+TEST(ManualButtons, SearchDeviceShowsTheRateAndChecksTheProtection) {
+  struct Case {
+    const char* name;
+    bool hide_protection;
+    int index;
+    uint32_t device_rate;
+    const char* label7;
+    const char* label8;  // "" : no protection check
+  };
+  const Case cases[] = {
+      {"Found", true, 8, 250000, "Device Found (@ 250 Kbit/s)", "Protection 0x12345678 OK"},
+      {"Searched", true, 0, 125000, "Device Found (@ 125 Kbit/s)", "Protection 0x12345678 OK"},
+      {"ProtectionShown", false, 8, 250000, "Device Found (@ 250 Kbit/s)", ""},
+      {"NotFound", true, 7, 250000, "Error! Device Not Found", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::CanSimOptions options;
+    options.device_rate = c.device_rate;
+    UpdaterRig rig(options, {}, c.hide_protection);
+    rig.updater.Connect(rig.sim.port_path());
+    rig.updater.SearchDevice(c.index);
+    EXPECT_EQ(rig.sink.texts[WindowLabel::Label7], (std::vector<std::string>{"Searching...", c.label7}));
+    EXPECT_EQ(rig.sink.Last(WindowLabel::Label8), c.label8);
+    EXPECT_EQ(rig.updater.Protection_OK, std::string(c.label8).ends_with(" OK"));
+    EXPECT_EQ(CommandsAt(rig.sim, "03", can_updater::kProtectionAddress).size(), *c.label8 != '\0' ? 1u : 0u);
+  }
+}
+
+TEST(ManualButtons, ProtectionCheckOutcomes) {
+  test_support::CanSimOptions options;
+  options.start_in_boot = true;
+  UpdaterRig rig(options, {}, false);
+  rig.updater.Connect(rig.sim.port_path());
+  rig.updater.ReadProtection();
+  EXPECT_TRUE(rig.updater.Protection_OK);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label8), "Protection 0x12345678 OK");
+
+  // A read that fails changes nothing.
+  rig.sim.GarbleReadOnce(can_updater::kProtectionAddress);
+  rig.updater.ReadProtection();
+  EXPECT_TRUE(rig.updater.Protection_OK);
+  EXPECT_EQ(rig.sink.texts[WindowLabel::Label8].size(), 1u);
+
+  // Another word is refused and shown.
+  rig.sim.SetMemory(can_updater::kProtectionAddress, std::vector<uint8_t>{0xFF, 0xFF, 0xFF, 0xFF});
+  rig.updater.ReadProtection();
+  EXPECT_FALSE(rig.updater.Protection_OK);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label8), "Protection 0xFFFFFFFF refused");
+
+  // Search Device clears it before it looks.
+  rig.sim.SetMemory(can_updater::kProtectionAddress, std::vector<uint8_t>{0x12, 0x34, 0x56, 0x78});
+  rig.updater.ReadProtection();
+  ASSERT_TRUE(rig.updater.Protection_OK);
+  rig.sim.SetAnswers(CanDeviceSimulator::Answers::kNone);
+  rig.updater.SearchDevice(8);
+  EXPECT_FALSE(rig.updater.Protection_OK);
+}
+
+TEST(ManualButtons, GoToApplicationSendsOnceAndClearsTheProtection) {
+  UpdaterRig rig;
+  rig.Ready();
+  ASSERT_TRUE(rig.updater.Protection_OK);
+  rig.updater.GoToApplication();
+  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+  EXPECT_FALSE(rig.updater.Protection_OK);
+  rig.updater.GoToApplication();  // the device has left its boot loader
+  EXPECT_EQ(rig.sink.errors, std::vector<std::string>{kNotAccepted});
+  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+}
+
+TEST(ManualButtons, WriteProjectSendsTheRecordOrNothing) {
+  UpdaterRig rig;
+  rig.Ready();
+  rig.updater.WriteProject("250000", "125000", "0x1A");
+  while (rig.updater.WorkerBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(CommandsAt(rig.sim, "02", can_updater::kBankAddress),
+            std::vector<std::string>{"0006800002001090D0030048E801001A00000000000000F8"});
+  EXPECT_EQ(rig.sim.Memory(can_updater::kBankAddress, 16),
+            (std::vector<uint8_t>{0x90, 0xD0, 0x03, 0x00, 0x48, 0xE8, 0x01, 0x00, 0x1A, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(rig.sink.texts[WindowLabel::Label9], std::vector<std::string>{""});
+
+  rig.sim.ClearLog();
+  for (const char* id : {"0x1G", "", "-1", "0x100000000"}) rig.updater.WriteProject("250000", "125000", id);
+  EXPECT_TRUE(rig.sim.Commands().empty());
+}
+
+TEST(ManualButtons, ReadProjectShowsWhatTheRecordHolds) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> record;
+    std::optional<int> can0, can1;
+    const char* id;
+    const char* label9;
+  };
+  // A variant-10 "bank.bin" as the composer writes it: its header starts with
+  // the DeviceNet rate, 0, the serial rate 1,200 and parity 0.
+  const std::string image = test_support::ReadAll(fs::path(TESSLAR_FIXTURES) / "store/v10_worked_slave/expected/bank.bin");
+  ASSERT_GE(image.size(), 16u);
+  const Case cases[] = {
+      {"Zeros", {0, 0, 0, 0, 0, 0, 0, 0, 0x55, 0, 0, 0, 0, 0, 0, 0}, std::nullopt, std::nullopt, "0x55",
+       "Project error - Error Baud CAN 0 Error Baud CAN 1 "},
+      {"BothRates", {0x90, 0xD0, 0x03, 0, 0x20, 0xA1, 0x07, 0, 5, 0, 0, 0, 0, 0, 0, 0}, 7, 8, "0x05",
+       "Project readed correctly"},
+      {"Variant10Image", Bytes(image.substr(0, 16)), 8, std::nullopt, "0x4B0", "Project error - Error Baud CAN 1 "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdaterRig rig;
+    rig.sim.SetMemory(can_updater::kBankAddress, c.record);
+    rig.Ready();
+    const auto view = rig.updater.ReadProject();
+    ASSERT_TRUE(view.has_value());
+    EXPECT_EQ(view->can0_item, c.can0);
+    EXPECT_EQ(view->can1_item, c.can1);
+    EXPECT_EQ(view->id_text, c.id);
+    EXPECT_EQ(rig.sink.texts[WindowLabel::Label9], (std::vector<std::string>{"", "Reading project...", c.label9}));
+  }
+  UpdaterRig rig;
+  rig.Ready();
+  rig.sim.SetAnswers(CanDeviceSimulator::Answers::kNone);
+  EXPECT_FALSE(rig.updater.ReadProject().has_value());
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label9), "Error on Read Project data");
+}
+
+TEST(ManualButtons, WriteProtectionSendsTheWordMostSignificantFirst) {
+  test_support::CanSimOptions options;
+  options.start_in_boot = true;
+  UpdaterRig rig(options, {}, false);
+  rig.updater.Connect(rig.sim.port_path());
+  rig.updater.WriteProtection("zz");
+  rig.updater.WriteProtection("0x12345678");
+  while (rig.updater.WorkerBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(CommandsAt(rig.sim, "0B", can_updater::kProtectionAddress),
+            std::vector<std::string>{"000780000B00041234567808"});
+}
+
+TEST(ManualButtons, WriteFirmwareUsesTheManualFileAndReadsItBack) {
+  TempDir app;
+  const std::string firmware = Pattern(200, 9);
+  const fs::path file = app.Write("MASTER/Sim48xxx.sim", firmware);
+  UpdaterRig rig({}, app.path());
+  rig.Ready();
+
+  rig.sink.answer_yes = false;
+  rig.sim.ClearLog();
+  rig.updater.WriteFirmware(true);
+  EXPECT_EQ(rig.sink.questions, std::vector<std::string>{"Do you really want to update the firmware?"});
+  EXPECT_TRUE(rig.sim.Commands().empty());
+
+  rig.sink.answer_yes = true;
+  rig.updater.WriteFirmware(true);
+  EXPECT_EQ(rig.sink.texts[WindowLabel::Label11],
+            (std::vector<std::string>{"Write Firmware", "Read Firmware", "Update Done"}));
+  EXPECT_EQ(rig.sim.Memory(0x008000, firmware.size()), Bytes(firmware));
+  EXPECT_EQ(CommandsAt(rig.sim, "0B", can_updater::kFirmwareInfoAddress).size(), 1u);
+  EXPECT_EQ(can_test::FilesBelow(app.path()), std::vector<std::string>{"MASTER/Sim48xxx.sim"});
+
+  rig.sim.CorruptReads(0x008000);
+  rig.updater.WriteFirmware(true);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label11), "Error after read");
+  EXPECT_EQ(can_test::FilesBelow(app.path()), std::vector<std::string>{"MASTER/Sim48xxx.sim"});
+
+  // The record refused: no "Update Done" for firmware the device would not describe.
+  rig.sim.RefuseWriteOnce(can_updater::kFirmwareInfoAddress);
+  rig.updater.WriteFirmware(false);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label11), "Error in Write Firmware");
+
+  // A block given up: not "Update Done" either.
+  for (int i = 0; i < can_updater::kBlockTries; ++i) rig.sim.RefuseWriteOnce(0x008040);
+  rig.updater.WriteFirmware(false);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label11), "Error in Write Firmware");
+
+  rig.updater.WriteFirmware(false);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label11), "Update Done");
+
+  // Without the file nothing is sent.
+  fs::remove(file);
+  rig.sim.ClearLog();
+  rig.updater.WriteFirmware(true);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label11), "Error in Write Firmware");
+  EXPECT_TRUE(rig.sim.Commands().empty());
+}
+
+TEST(ManualButtons, AClickInsideARunningOperationIsNotActedOn) {
+  TempDir app;
+  app.Write("MASTER/Sim48xxx.sim", Pattern(400, 2));
+  UpdaterRig rig({}, app.path());
+  rig.Ready();
+  int inner = 0;
+  rig.pump.on_pump = [&] {
+    if (inner++ > 0) return;
+    rig.updater.ReadProtection();
+    rig.updater.Disconnect();
+    rig.updater.Connect(rig.sim.port_path());
+  };
+  rig.sim.ClearLog();
+  rig.updater.WriteFirmware(false);
+  EXPECT_EQ(rig.sink.Last(WindowLabel::Label11), "Update Done");
+  EXPECT_TRUE(CommandsAt(rig.sim, "03", can_updater::kProtectionAddress).empty());
+  EXPECT_TRUE(rig.updater.Do_init);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The updater's window operations (can_updater::Updater) on the real worker
+// and serial port against the device simulator, with a sink that records what
+// the window would show.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "can_updater/updater.h"
+#include "rig.h"
+
+namespace can_test {
+
+inline constexpr uint32_t kSimProtection = 0x12345678;  // the simulator's default word
+
+class UpdaterSink : public RecordingSink {
+ public:
+  using Labels = std::array<can_updater::AutoLabel, 3>;
+
+  void AggiornaLabel(const can_updater::AutoLabel& Init, const can_updater::AutoLabel& Firm,
+                     const can_updater::AutoLabel& Proj) override {
+    labels.push_back({Init, Firm, Proj});
+    if (on_labels) on_labels(labels.back());
+  }
+  void ShowText(can_updater::WindowLabel label, const std::string& text) override {
+    texts[label].push_back(text);
+  }
+  bool AskYesNo(const std::string& text) override {
+    questions.push_back(text);
+    return answer_yes;
+  }
+
+  // The last text shown in a label; "" when none.
+  std::string Last(can_updater::WindowLabel label) const {
+    const auto found = texts.find(label);
+    return found == texts.end() || found->second.empty() ? std::string() : found->second.back();
+  }
+
+  std::vector<Labels> labels;
+  std::map<can_updater::WindowLabel, std::vector<std::string>> texts;
+  std::vector<std::string> questions;
+  bool answer_yes = true;
+  std::function<void(const Labels&)> on_labels;
+};
+
+struct UpdaterRig {
+  explicit UpdaterRig(test_support::CanSimOptions options = {}, const std::filesystem::path& program_dir = {},
+                      bool hide_protection = true)
+      : sim(options),
+        timing(can_updater::Timing().Scaled(kScale)),
+        sequence(can_updater::SequenceTiming().Scaled(kScale)),
+        updater([] { return std::make_unique<platform::SerialPort>(); }, sleeper, pump, sink,
+                can_updater::UpdaterSettings{hide_protection, kSimProtection, program_dir}, timing, sequence) {}
+
+  // Connected and the device found at 250 kbit/s, protection accepted.
+  void Ready() {
+    updater.Connect(sim.port_path());
+    updater.SearchDevice(8);
+  }
+
+  test_support::CanDeviceSimulator sim;
+  can_updater::Timing timing;
+  can_updater::SequenceTiming sequence;
+  can_updater::SteadySleeper sleeper;
+  CountingPump pump;
+  UpdaterSink sink;
+  can_updater::Updater updater;
+};
+
+// Go-to-application is awaited by nobody: give the device a moment to take it.
+inline int GoToApps(const test_support::CanDeviceSimulator& sim, int expected) {
+  const auto start = std::chrono::steady_clock::now();
+  for (;;) {
+    const auto waited = std::chrono::steady_clock::now() - start;
+    const int count = sim.GoToAppCount();
+    if ((count == expected && (expected > 0 || waited > std::chrono::milliseconds(50))) ||
+        waited > std::chrono::seconds(2)) {
+      return count;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
+// Command texts the device received with that command code at that address.
+inline std::vector<std::string> CommandsAt(const test_support::CanDeviceSimulator& sim, const char* code,
+                                           uint32_t address) {
+  char head[9];
+  std::snprintf(head, sizeof head, "00%06X", address);
+  std::vector<std::string> found;
+  for (const std::string& text : sim.Commands()) {
+    if (text.compare(0, 8, head) == 0 && text.compare(8, 2, code) == 0) found.push_back(text);
+  }
+  return found;
+}
+
+// Names of the files in a folder and below, sorted.
+inline std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) names.push_back(std::filesystem::relative(entry.path(), folder).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace can_test
