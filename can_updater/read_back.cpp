@@ -56,7 +56,7 @@ fs::path FirmwareReadBackPath(const fs::path& firmware_file, std::string_view ti
 }
 
 fs::path ManualFirmwareReadBackPath(const fs::path& program_folder, std::string_view timestamp) {
-  return program_folder / "master" / ("Sim48xxx" + std::string(timestamp) + ".b79");
+  return program_folder / "MASTER" / ("Sim48xxx" + std::string(timestamp) + ".b79");
 }
 
 fs::path ImageReadBackPath(std::string_view prefix, std::string_view image, std::string_view timestamp) {

@@ -23,7 +23,8 @@ std::string ReadBackTimestampNow();  // local time
 
 // Firmware, automatic sequence: the firmware file's folder + "USB" + ts + ".b79".
 std::filesystem::path FirmwareReadBackPath(const std::filesystem::path& firmware_file, std::string_view timestamp);
-// Firmware, manual button: program folder + "master/Sim48xxx" + ts + ".b79".
+// Firmware, manual button: program folder + "MASTER/Sim48xxx" + ts + ".b79",
+// beside the firmware file the button writes.
 std::filesystem::path ManualFirmwareReadBackPath(const std::filesystem::path& program_folder,
                                                  std::string_view timestamp);
 // Images: prefix + "bank.bin" (or "bank2.bin") + "ParGen_" + ts + ".b79".

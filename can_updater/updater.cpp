@@ -310,7 +310,7 @@ void Updater::WriteFirmware(bool read_after_write) {
     Text(WindowLabel::Label11, kUpdateDone);
     return;
   }
-  const fs::path read_back = file.parent_path() / ("Sim48xxx" + ReadBackTimestampNow() + ".b79");
+  const fs::path read_back = ManualFirmwareReadBackPath(settings_.program_dir, ReadBackTimestampNow());
   const ReadBackOutcome outcome = ReadBackStep(*worker_, 0, file, read_back, pump_, sleeper_, sink_,
                                                [this] { Text(WindowLabel::Label11, kReadingFirmware); });
   switch (outcome) {

@@ -21,7 +21,7 @@ TEST(CanReadBackNames, TimestampIsUnpaddedAndNamesFollowTheirRules) {
   EXPECT_EQ(can_updater::ReadBackTimestamp(2026, 1, 1, 0, 0, 0, 0), "2026110000");
   EXPECT_EQ(can_updater::FirmwareReadBackPath("/a b/MASTER/Sim48102.sim", "20263795240"),
             fs::path("/a b/MASTER/USB20263795240.b79"));
-  EXPECT_EQ(can_updater::ManualFirmwareReadBackPath("/opt/upd", "1"), fs::path("/opt/upd/master/Sim48xxx1.b79"));
+  EXPECT_EQ(can_updater::ManualFirmwareReadBackPath("/opt/upd", "1"), fs::path("/opt/upd/MASTER/Sim48xxx1.b79"));
   EXPECT_EQ(can_updater::ImageReadBackPath("/p q/bin/", "bank.bin", "20263795240"),
             fs::path("/p q/bin/bank.binParGen_20263795240.b79"));
   EXPECT_EQ(can_updater::ImageReadBackPath("/p/bin/", "bank2.bin", "7"), fs::path("/p/bin/bank2.binParGen_7.b79"));
