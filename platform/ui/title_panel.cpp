@@ -1,6 +1,8 @@
 #include "platform/ui/title_panel.h"
 
 #include <QLabel>
+
+#include <algorithm>
 #include <QPushButton>
 
 namespace platform::ui {
@@ -15,17 +17,18 @@ TitlePanel::TitlePanel(QWidget* parent, int width, int height) : QFrame(parent) 
   L_SW_Code = new QLabel(this);
   L_SW_Code->setTextFormat(Qt::PlainText);
   QFont code_font = L_SW_Code->font();
-  code_font.setPixelSize(32);
+  // 32-pixel letters where the panel has room; a low panel keeps both lines apart.
+  code_font.setPixelSize(std::clamp(height - 26, 14, 32));
   L_SW_Code->setFont(code_font);
   L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
-  L_SW_Code->move(16, 4);
+  L_SW_Code->move(16, 2);
 
   L_SW_Desc = new QLabel(this);
   L_SW_Desc->setTextFormat(Qt::PlainText);
   QFont desc_font = L_SW_Desc->font();
   desc_font.setBold(true);
   L_SW_Desc->setFont(desc_font);
-  L_SW_Desc->move(16, height - 22);
+  L_SW_Desc->move(16, height - 18);
 }
 
 void SetLabel(QLabel* label, const QString& text) {
