@@ -1,10 +1,7 @@
 #include "gateway/canopen_access_dialog.h"
 
-#include <QGuiApplication>
 #include <QHeaderView>
-#include <QMetaObject>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -48,7 +45,7 @@ StringGrid* NewGrid(QWidget* page, const char* name, int col_count, int rows) {
 }  // namespace
 
 TFCanopenAccess::TFCanopenAccess(QWidget* parent, gateway::CanopenFile file, const Texts& texts, const Layout& layout)
-    : QDialog(parent), file_(file), texts_(texts) {
+    : platform::ui::LoadingDialog(parent, true), file_(file), texts_(texts) {
   FormCreate(layout);
 }
 
@@ -123,16 +120,6 @@ int TFCanopenAccess::Edit(const std::vector<profibus::Device>& devices) {
   return result;
 }
 
-int TFCanopenAccess::exec() {
-  if (!FormShow()) {
-    setResult(QDialog::Rejected);
-    return QDialog::Rejected;
-  }
-  loaded_for_show_ = true;
-  const int result = QDialog::exec();
-  loaded_for_show_ = false;
-  return result;
-}
 
 bool TFCanopenAccess::FormShow() {
   load_failed_ = true;
@@ -156,21 +143,6 @@ bool TFCanopenAccess::FormShow() {
   return true;
 }
 
-void TFCanopenAccess::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
-    }
-  }
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  if (loaded_for_show_) {
-    loaded_for_show_ = false;
-    return;
-  }
-  // A file that did not load is never written over: the dialog goes as Cancel.
-  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-}
 
 bool TFCanopenAccess::Controllo_dati() {
   const std::span<const profibus::Device> devices =

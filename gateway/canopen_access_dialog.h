@@ -3,11 +3,11 @@
 // the checks at OK read the network editor's slaves while the dialog is open.
 #pragma once
 
-#include <QDialog>
 #include <filesystem>
 #include <vector>
 
 #include "gateway/canopen_tables.h"
+#include "platform/ui/loading_dialog.h"
 #include "profibus/device.h"
 #include "profibus/network_editor.h"
 
@@ -23,7 +23,7 @@ class StringGrid;
 class TitlePanel;
 }  // namespace platform::ui
 
-class TFCanopenAccess : public QDialog {
+class TFCanopenAccess : public platform::ui::LoadingDialog {
   Q_OBJECT
 
  public:
@@ -31,7 +31,6 @@ class TFCanopenAccess : public QDialog {
   int Edit(const std::vector<profibus::Device>& devices);
   // Loads the file first: after a load error, which is shown, the dialog does
   // not open and the result is Rejected.
-  int exec() override;
 
   void Set_Lang();
 
@@ -79,14 +78,13 @@ class TFCanopenAccess : public QDialog {
   };
   TFCanopenAccess(QWidget* parent, gateway::CanopenFile file, const Texts& texts, const Layout& layout);
 
-  void showEvent(QShowEvent* event) override;
 
   QWidget* page_a;
   QWidget* page_b;
 
  private:
   void FormCreate(const Layout& layout);
-  bool FormShow();
+  bool FormShow() override;
   // Shows the first failing check; true when every row passes.
   bool Controllo_dati();
   void Delete_Row(int Num_Row, platform::ui::StringGrid* SGA);
@@ -94,7 +92,6 @@ class TFCanopenAccess : public QDialog {
   gateway::CanopenFile file_;
   Texts texts_;
   bool load_failed_ = false;
-  bool loaded_for_show_ = false;  // exec() has loaded for the coming show
 };
 
 // The network editor's CANopen buttons (variant 8): each opens its dialog

@@ -10,6 +10,7 @@
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/update/device_address.h"
+#include "core/update/update_wizard_parts.h"
 #include "core/variants.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -78,25 +79,8 @@ void TFBootTCP::FormCreate() {
   LPing = platform::ui::NewLabel(P_Page1, 104, 89);
 
   P_Page2 = NewPage(this);
-  L_Options = platform::ui::NewLabel(P_Page2, 12, 8);
-  CB_Firmware = new QCheckBox(P_Page2);
-  CB_Firmware->setGeometry(24, 30, 300, 20);
-  CB_Read_Firm = new QCheckBox(P_Page2);
-  CB_Read_Firm->setGeometry(48, 52, 276, 20);
-  CB_Conf = new QCheckBox(P_Page2);
-  CB_Conf->setGeometry(24, 78, 300, 20);
-  CB_Read_Conf = new QCheckBox(P_Page2);
-  CB_Read_Conf->setGeometry(48, 100, 276, 20);
-  for (QCheckBox* box : {CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf}) box->setChecked(true);
-
-  P_Button = new QFrame(this);
-  P_Button->setGeometry(0, kHeight - kButtonsHeight, kWidth, kButtonsHeight);
-  Btn_Update = new QPushButton(P_Button);
-  Btn_Update->setGeometry(12, 7, 180, 26);
-  Btn_Next = new QPushButton(P_Button);
-  Btn_Next->setGeometry(kWidth - 2 * 90 - 24, 7, 90, 26);
-  Btn_Cancel = new QPushButton(P_Button);
-  Btn_Cancel->setGeometry(kWidth - 90 - 12, 7, 90, 26);
+  std::tie(L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf) = core::AddUpdateOptions(P_Page2);
+  std::tie(P_Button, Btn_Update, Btn_Next, Btn_Cancel) = core::AddWizardButtons(this, kWidth, kHeight, kButtonsHeight);
 
   connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
   connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
