@@ -157,11 +157,33 @@ void Updater::Disconnect() {
   Protection_OK = false;
 }
 
-bool Updater::ProtectionCheck() {
+bool Updater::DeviceReady(bool protection_needed) {
   if (!Do_init) {
     sink_.ShowError(std::string(kNotConnected));
     return false;
   }
+  if (protection_needed && !Protection_OK) {
+    sink_.ShowError(std::string(kProtectionNotCorrect));
+    return false;
+  }
+  return true;
+}
+
+std::optional<uint32_t> Updater::NumberOf(const std::string& text) {
+  const auto value = Word(text);
+  if (!value) sink_.ShowError(std::string(kNotANumber) + "\"" + text + "\"");
+  return value;
+}
+
+bool Updater::WriteInternal(int n_byte, int type, std::span<const uint8_t> data, std::string_view failure) {
+  const bool done = worker_->Write_Internal_Data(n_byte, 0, type, data) == kJobStarted &&
+                    WaitSingleJob(*worker_, sleeper_, std::chrono::microseconds(0)) == JobResult::kDone;
+  if (!done) sink_.ShowError(std::string(failure));
+  return done;
+}
+
+bool Updater::ProtectionCheck() {
+  if (!DeviceReady(false)) return false;
   if (worker_->read_protection() != kJobStarted) return Protection_OK;  // as a failed read
   const JobResult result = WaitSingleJob(*worker_, sleeper_, timing_.protection_pause);
   if (result == JobResult::kRunning) {
@@ -185,10 +207,7 @@ void Updater::ReadProtection() {
 void Updater::SearchDevice(int rate_index) {
   const Operation operation(*this);
   if (!operation || WorkerBusy()) return;
-  if (!Do_init) {
-    sink_.ShowError(std::string(kNotConnected));
-    return;
-  }
+  if (!DeviceReady(false)) return;
   Protection_OK = false;
   Text(WindowLabel::Label7, kSearching);
   pump_.ProcessMessages();
@@ -210,49 +229,28 @@ bool Updater::SendGoToApp() {
 void Updater::GoToApplication() {
   const Operation operation(*this);
   if (!operation || WorkerBusy()) return;
-  if (!Do_init) {
-    sink_.ShowError(std::string(kNotConnected));
-    return;
-  }
-  if (!Protection_OK) {
-    sink_.ShowError(std::string(kProtectionNotCorrect));
-    return;
-  }
+  if (!DeviceReady(true)) return;
   SendGoToApp();
 }
 
 void Updater::WriteProject(const std::string& can0_rate, const std::string& can1_rate, const std::string& board_id) {
   const Operation operation(*this);
   if (!operation || WorkerBusy()) return;
-  if (!Do_init) {
-    sink_.ShowError(std::string(kNotConnected));
-    return;
-  }
-  if (!Protection_OK) {
-    sink_.ShowError(std::string(kProtectionNotCorrect));
-    return;
-  }
+  if (!DeviceReady(true)) return;
   Text(WindowLabel::Label9, "");
-  const auto can0 = Word(can0_rate);
-  const auto can1 = Word(can1_rate);
-  const auto id = Word(board_id);
-  if (!can0 || !can1 || !id) return;
+  const auto can0 = NumberOf(can0_rate);
+  const auto can1 = can0 ? NumberOf(can1_rate) : std::nullopt;
+  const auto id = can1 ? NumberOf(board_id) : std::nullopt;
+  if (!id) return;
   const auto record = EncodeProjectRecord({*can0, *can1, *id});
-  worker_->Write_Internal_Data(static_cast<int>(record.size()), 0, 1, record);
+  WriteInternal(static_cast<int>(record.size()), 1, record, kWriteProjectFailed);
 }
 
 std::optional<ProjectView> Updater::ReadProject() {
   const Operation operation(*this);
   if (!operation || WorkerBusy()) return std::nullopt;
   Text(WindowLabel::Label9, "");
-  if (!Do_init) {
-    sink_.ShowError(std::string(kNotConnected));
-    return std::nullopt;
-  }
-  if (!Protection_OK) {
-    sink_.ShowError(std::string(kProtectionNotCorrect));
-    return std::nullopt;
-  }
+  if (!DeviceReady(true)) return std::nullopt;
   Text(WindowLabel::Label9, kReadingProject);
   const bool started = worker_->Read_Project() == kJobStarted;
   if (!started || WaitSingleJob(*worker_, sleeper_, timing_.project_pause) != JobResult::kDone) {
@@ -272,26 +270,16 @@ std::optional<ProjectView> Updater::ReadProject() {
 void Updater::WriteProtection(const std::string& word) {
   const Operation operation(*this);
   if (!operation || WorkerBusy()) return;
-  if (!Do_init) {
-    sink_.ShowError(std::string(kNotConnected));
-    return;
-  }
-  const auto value = Word(word);
+  if (!DeviceReady(false)) return;
+  const auto value = NumberOf(word);
   if (!value) return;
-  worker_->Write_Internal_Data(4, 0, 0, ProtectionBytes(*value));
+  WriteInternal(4, 0, ProtectionBytes(*value), kWriteProtectionFailed);
 }
 
 void Updater::WriteFirmware(bool read_after_write) {
   const Operation operation(*this);
   if (!operation || WorkerBusy()) return;
-  if (!Do_init) {
-    sink_.ShowError(std::string(kNotConnected));
-    return;
-  }
-  if (!Protection_OK) {
-    sink_.ShowError(std::string(kProtectionNotCorrect));
-    return;
-  }
+  if (!DeviceReady(true)) return;
   if (!sink_.AskYesNo(std::string(kConfirmFirmware))) return;
   const fs::path file = ManualFirmwareFile(settings_.program_dir);
   int size = 0;

@@ -97,6 +97,12 @@ class Updater {
   enum class StepEnd { kGoOn, kGoToApp, kStop };
 
   bool CanOperate() const;  // a device operation may start
+  // Connected (and the protection accepted, when asked); else the error box.
+  bool DeviceReady(bool protection_needed);
+  // The number of a box; else the error box naming the text.
+  std::optional<uint32_t> NumberOf(const std::string& text);
+  // An internal-data write waited for; false, with the error box, unless it completed.
+  bool WriteInternal(int n_byte, int type, std::span<const uint8_t> data, std::string_view failure);
   void ConnectPort(const std::string& port_name);
   void StopWorker();
   bool ProtectionCheck();

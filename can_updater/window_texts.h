@@ -74,6 +74,10 @@ inline constexpr std::string_view kErrorAfterReadManual = "Error after read";
 // Message boxes of the manual buttons.
 inline constexpr std::string_view kNotConnected = "Error! Connect ComPort and Search the device before";
 inline constexpr std::string_view kProtectionNotCorrect = "Error! Protection isn't correct";
+// Manual writes that did not reach the device say so.
+inline constexpr std::string_view kNotANumber = "Error! Not a valid number: ";
+inline constexpr std::string_view kWriteProjectFailed = "Error! The project parameters were not written";
+inline constexpr std::string_view kWriteProtectionFailed = "Error! The protection word was not written";
 inline constexpr std::string_view kConfirmFirmware = "Do you really want to update the firmware?";
 
 // CB_CAN_Search: the CAN rate index is the item index.

@@ -168,9 +168,22 @@ TEST(ManualButtons, WriteProjectSendsTheRecordOrNothing) {
             (std::vector<uint8_t>{0x90, 0xD0, 0x03, 0x00, 0x48, 0xE8, 0x01, 0x00, 0x1A, 0, 0, 0, 0, 0, 0, 0}));
   EXPECT_EQ(rig.sink.texts[WindowLabel::Label9], std::vector<std::string>{""});
 
+  EXPECT_TRUE(rig.sink.errors.empty());
+
+  // A box that holds no number sends nothing and says so.
   rig.sim.ClearLog();
   for (const char* id : {"0x1G", "", "-1", "0x100000000"}) rig.updater.WriteProject("250000", "125000", id);
   EXPECT_TRUE(rig.sim.Commands().empty());
+  EXPECT_EQ(rig.sink.errors, (std::vector<std::string>{std::string(can_updater::kNotANumber) + "\"0x1G\"",
+                                                        std::string(can_updater::kNotANumber) + "\"\"",
+                                                        std::string(can_updater::kNotANumber) + "\"-1\"",
+                                                        std::string(can_updater::kNotANumber) + "\"0x100000000\""}));
+
+  // A device that does not take the write is reported, not passed over.
+  rig.sink.errors.clear();
+  rig.sim.SetAnswers(test_support::CanDeviceSimulator::Answers::kWrong);
+  rig.updater.WriteProject("250000", "125000", "0x1B");
+  EXPECT_EQ(rig.sink.errors, std::vector<std::string>{std::string(can_updater::kWriteProjectFailed)});
 }
 
 TEST(ManualButtons, ReadProjectShowsWhatTheRecordHolds) {
@@ -217,10 +230,13 @@ TEST(ManualButtons, WriteProtectionSendsTheWordMostSignificantFirst) {
   UpdaterRig rig(options, {}, false);
   rig.updater.Connect(rig.sim.port_path());
   rig.updater.WriteProtection("zz");
+  EXPECT_EQ(rig.sink.errors, std::vector<std::string>{std::string(can_updater::kNotANumber) + "\"zz\""});
+  rig.sink.errors.clear();
   rig.updater.WriteProtection("0x12345678");
   while (rig.updater.WorkerBusy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(CommandsAt(rig.sim, "0B", can_updater::kProtectionAddress),
             std::vector<std::string>{"000780000B00041234567808"});
+  EXPECT_TRUE(rig.sink.errors.empty());
 }
 
 TEST(ManualButtons, WriteFirmwareUsesTheManualFileAndReadsItBack) {
