@@ -104,8 +104,10 @@ void TFBootSer::LbButton1Click() {
   settings.baud_rate = 9600;  // the port is only opened here; a rate every port takes
   try {
     Comm1.Open(platform::SerialDevicePath(U(CB_Com->currentText())), settings);  // opening raises DTR
-  } catch (const std::exception&) {
-    platform::ui::ErrorBox(this, "Error!! Com Port cannot be open.");
+  } catch (const platform::SerialError& error) {
+    // A port the user has no rights to says what is missing.
+    platform::ui::ErrorBox(this, std::string("Error!! Com Port cannot be open.") +
+                                     (error.permission_denied() ? "\n" + std::string(error.what()) : ""));
     return;
   }
   Com_select = true;
