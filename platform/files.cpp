@@ -170,12 +170,14 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
       throw FileError(file.target, EISDIR, "replace");
     }
   }
-  // Each old file is moved aside under a reserved name of its own (a rename,
-  // so any folder that takes the writes takes this), and a failure puts it
-  // back; a target that did not exist keeps "" and is removed again.
+  // Each old file is kept under a reserved name of its own until every new
+  // file stands, and a failure puts it back; a target that did not exist is
+  // removed again. A hard link keeps the old file at its name meanwhile; where
+  // the folder takes no links (FAT), the old file is renamed aside instead.
   struct Step {
     std::string kept;
-    bool moved = false;      // the old file now stands at kept
+    bool saved = false;      // the old file also stands at kept
+    bool linked = false;     // ... and still at the target (a link, not moved)
     bool installed = false;  // the new file stands at the target
   };
   std::vector<Step> steps(files.size());
@@ -184,7 +186,9 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
       const Step& step = steps[i];
       const char* target = files[i].target.c_str();
       if (!step.installed) ::unlink(temps[i].c_str());
-      if (step.moved) {
+      if (step.saved && step.linked && !step.installed) {
+        ::unlink(step.kept.c_str());  // the target never left the old file
+      } else if (step.saved) {
         ::rename(step.kept.c_str(), target);  // should this fail, the old file stays at kept, not lost
       } else {
         if (step.installed) ::unlink(target);
@@ -200,14 +204,17 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) == 0) {
       step.kept = target.string() + ".XXXXXX";
-      const int fd = ::mkstemp(step.kept.data());  // the name, replaced by the old file below
+      const int fd = ::mkstemp(step.kept.data());  // reserves the name
       if (fd < 0) {
         step.kept.clear();
       } else {
         ::close(fd);
-        step.moved = ::rename(target.c_str(), step.kept.c_str()) == 0;
+        ::unlink(step.kept.c_str());
+        step.linked = ::link(target.c_str(), step.kept.c_str()) == 0;
+        step.saved = step.linked || ::rename(target.c_str(), step.kept.c_str()) == 0;
+        if (!step.saved) step.kept.clear();
       }
-      ok = step.moved;
+      ok = step.saved;
     }
     ok = ok && (step.installed = Rename(temps[i], target));
     if (!ok) {
@@ -217,7 +224,7 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
     }
   }
   for (const Step& step : steps) {
-    if (step.moved) ::unlink(step.kept.c_str());
+    if (step.saved) ::unlink(step.kept.c_str());
   }
   for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
 }
