@@ -165,6 +165,7 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   }
   connect(LL_Update, &platform::ui::LinkLabel::LinkClicked, this, &TFTesslareFirmWare::LL_UpdateLinkClick);
   connect(Timer_Update, &QTimer::timeout, this, &TFTesslareFirmWare::Timer_UpdateTimer);
+  connect(version_checker, &VersionChecker::BusyChanged, this, &TFTesslareFirmWare::VersionCheckerBusyChanged);
 
   FormCreate(app_dir);
 }
@@ -352,14 +353,18 @@ void TFTesslareFirmWare::LL_UpdateLinkClick() {
 }
 
 void TFTesslareFirmWare::Timer_UpdateTimer() {
-  Timer_Update->stop();
-  if (version_checker->busy()) return;  // the running query re-arms the timer
+  Timer_Update->stop();  // the query's end re-arms it
+  // A tick during the options dialog's query takes that query's answer.
   version_checker->Check_Version([this](bool newer) {
     if (newer) LL_Update->SetLink(core::UpdateAnchor(core::g_product_variant), core::LangText(388));
     LL_Update->setVisible(newer);
     Timer_Update->setInterval(core::g_version_check_config.period_ms);
-    if (core::g_enable_internet && core::g_enable_update) Timer_Update->start();
   });
+}
+
+void TFTesslareFirmWare::VersionCheckerBusyChanged() {
+  // Whoever's query ended, the options as they are now decide.
+  if (!version_checker->busy()) SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
 }
 
 void TFTesslareFirmWare::SetUpdateTimerEnabled(bool enabled) {

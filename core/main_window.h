@@ -39,8 +39,9 @@ class TFTesslareFirmWare : public QWidget {
   void Change_Language();
   void Set_Lang();
 
-  // Enables or stops the update check's timer; enabling a running timer, or
-  // one whose query is under way, changes nothing.
+  // Enables or stops the update check's timer; enabling a running timer
+  // changes nothing, and while a query is under way the timer waits for its
+  // end, which re-arms it when both internet options are set.
   void SetUpdateTimerEnabled(bool enabled);
 
   VersionChecker* version_checker;
@@ -93,6 +94,7 @@ class TFTesslareFirmWare : public QWidget {
 
  private:
   void FormCreate(const std::string& app_dir);
+  void VersionCheckerBusyChanged();
   void SetConfigurationLabels();
   void ApplyStepLayout();
 };
