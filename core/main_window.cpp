@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,7 +20,7 @@
 #include "core/store/device_image.h"
 #include "core/update/can_update_dialog.h"
 #include "core/update/ethernet_update_dialog.h"
-#include "core/update/program_starter.h"
+#include "core/update/start_program.h"
 #include "core/update/test_ping_dialog.h"
 #include "core/variants.h"
 #include "core/version_check.h"
@@ -218,7 +219,11 @@ void TFTesslareFirmWare::ApplyStepLayout() {
 
 void TFTesslareFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
                                        uint8_t tipo) {
-  core::StartProgramWithErrorBox(this, NomeSW, Parameter, tipo);
+  const core::StartResult result = core::StartProgram(NomeSW, Parameter, tipo);
+  if (result.started) return;
+  // Over the update dialog that asked, when one is open.
+  QWidget* owner = QApplication::activeModalWidget();
+  platform::ui::ErrorBox(owner != nullptr ? owner : this, NomeSW.string() + ": " + result.error_text);
 }
 
 void TFTesslareFirmWare::Crea_EDS() { gateway::Crea_EDS(this); }

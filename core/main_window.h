@@ -34,6 +34,7 @@ class TFTesslareFirmWare : public QWidget {
   void Crea_Gds();
   // Starts an updater program with its arguments (no shell) and waits a
   // bounded time for it to end; a start failure is shown in an error box.
+  // Every update dialog starts its updater through it.
   void Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter, uint8_t tipo);
   void Save_Setting();
   void Change_Language();
