@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,7 +20,7 @@
 #include "core/store/device_image.h"
 #include "core/update/can_update_dialog.h"
 #include "core/update/ethernet_update_dialog.h"
-#include "core/update/program_starter.h"
+#include "core/update/start_program.h"
 #include "core/update/test_ping_dialog.h"
 #include "core/variants.h"
 #include "core/version_check.h"
@@ -165,6 +166,7 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   }
   connect(LL_Update, &platform::ui::LinkLabel::LinkClicked, this, &TFTesslareFirmWare::LL_UpdateLinkClick);
   connect(Timer_Update, &QTimer::timeout, this, &TFTesslareFirmWare::Timer_UpdateTimer);
+  connect(version_checker, &VersionChecker::BusyChanged, this, &TFTesslareFirmWare::VersionCheckerBusyChanged);
 
   FormCreate(app_dir);
 }
@@ -217,7 +219,11 @@ void TFTesslareFirmWare::ApplyStepLayout() {
 
 void TFTesslareFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
                                        uint8_t tipo) {
-  core::StartProgramWithErrorBox(this, NomeSW, Parameter, tipo);
+  const core::StartResult result = core::StartProgram(NomeSW, Parameter, tipo);
+  if (result.started) return;
+  // Over the update dialog that asked, when one is open.
+  QWidget* owner = QApplication::activeModalWidget();
+  platform::ui::ErrorBox(owner != nullptr ? owner : this, NomeSW.string() + ": " + result.error_text);
 }
 
 void TFTesslareFirmWare::Crea_EDS() { gateway::Crea_EDS(this); }
@@ -352,14 +358,18 @@ void TFTesslareFirmWare::LL_UpdateLinkClick() {
 }
 
 void TFTesslareFirmWare::Timer_UpdateTimer() {
-  Timer_Update->stop();
-  if (version_checker->busy()) return;  // the running query re-arms the timer
+  Timer_Update->stop();  // the query's end re-arms it
+  // A tick during the options dialog's query takes that query's answer.
   version_checker->Check_Version([this](bool newer) {
     if (newer) LL_Update->SetLink(core::UpdateAnchor(core::g_product_variant), core::LangText(388));
     LL_Update->setVisible(newer);
     Timer_Update->setInterval(core::g_version_check_config.period_ms);
-    if (core::g_enable_internet && core::g_enable_update) Timer_Update->start();
   });
+}
+
+void TFTesslareFirmWare::VersionCheckerBusyChanged() {
+  // Whoever's query ended, the options as they are now decide.
+  if (!version_checker->busy()) SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
 }
 
 void TFTesslareFirmWare::SetUpdateTimerEnabled(bool enabled) {

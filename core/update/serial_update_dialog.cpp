@@ -40,9 +40,7 @@ QCheckBox* NewOption(QWidget* parent, const char* text, int left, int top) {
 
 TFBootSer::TFBootSer(QWidget* parent) : QDialog(parent) {
   list_ports = [] { return platform::EnumPorts(); };
-  start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
-    core::StartProgramWithErrorBox(this, program, args, 0);
-  };
+  start_program = core::StartThroughMainWindow;
 
   setFixedSize(kWidth, kHeight);
   platform::ui::ApplyFormColours(this);

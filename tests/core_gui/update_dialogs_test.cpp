@@ -229,19 +229,6 @@ TEST_F(EthernetUpdate, ClicksQueuedDuringTheWaitStartNoSecondUpdater) {
   EXPECT_EQ(starts.size(), 2u);
 }
 
-TEST_F(EthernetUpdate, MissingUpdaterShowsTheSystemsText) {
-  Open(2);
-  ToPageTwo();
-  dialog->start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
-    core::StartProgramWithErrorBox(&*dialog, program, args, 0);
-  };
-  messages.Clear();
-  dialog->Btn_Update->click();
-  ASSERT_EQ(messages.boxes().size(), 1u);
-  EXPECT_EQ(messages.boxes()[0].kind, platform::ui::BoxKind::kError);
-  EXPECT_EQ(messages.boxes()[0].text, (app.path() / "TCP_48108_Update").string() + ": No such file or directory");
-}
-
 class SerialUpdate : public UpdateFixture {
  protected:
   void SetUp() override {
