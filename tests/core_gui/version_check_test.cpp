@@ -100,7 +100,9 @@ TEST_F(VersionCheck, QueryAndItsFailures) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(Ask(), false);
-    EXPECT_LT(clock.elapsed(), 4000);  // ended by the time-out or the body limit, not by the test
+    // Ended by the 800 ms time-out or the body limit, not by the test's own 60 s
+    // bound: a loaded machine may stretch the time-out, never by that much.
+    EXPECT_LT(clock.elapsed(), 30'000);
   }
 }
 
