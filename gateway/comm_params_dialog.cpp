@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
@@ -39,6 +41,7 @@ constexpr int kLabelLeft = 10;
 constexpr int kFieldLeft = 124;
 constexpr int kFieldWidth = 80;
 constexpr int kWideFieldWidth = 160;
+constexpr int kComboWidth = 100;
 constexpr int kOctetWidth = 38;
 constexpr int kOctetStep = 44;
 constexpr int kBoxBottomMargin = 10;
@@ -82,7 +85,8 @@ QComboBox* NewCombo(QWidget* box, const char* name, int top, const QStringList& 
   auto* combo = new QComboBox(box);
   combo->setObjectName(QString::fromUtf8(name));
   combo->addItems(items);
-  combo->setGeometry(kFieldLeft, top, 100, kEditHeight + 2);
+  // As wide as its longest item needs.
+  combo->setGeometry(kFieldLeft, top, std::max(kComboWidth, combo->sizeHint().width()), kEditHeight + 2);
   return combo;
 }
 
