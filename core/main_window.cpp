@@ -41,6 +41,7 @@
 #include "profibus/offsets_dialog.h"
 #include "profibus/slave_editor_dialog.h"
 #include "profibus/user_prm_dialog.h"
+#include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -81,9 +82,7 @@ void Place(QWidget* widget, const core::ControlPlace& place) {
 
 TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  QFont form_font(QStringLiteral("Verdana"));
-  form_font.setPointSize(8);
-  setFont(form_font);
+  setFont(platform::ui::FormFont(QStringLiteral("Verdana")));
   platform::ui::ApplyFormColours(this);
 
   L_SW_Code = MakeLabel(this, 16, 8, false);

@@ -16,6 +16,7 @@
 #include "core/version_checker.h"
 #include "core/web_links.h"
 #include "platform/files.h"
+#include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -46,6 +47,7 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
   P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
   Btn_Home = new QPushButton(QStringLiteral("Language"), P_Title);
   Btn_Home->setGeometry(kWidth - 60, 6, 50, 50);
+  platform::ui::FitCaptionFont(Btn_Home);
 
   P_Main = NewPage(this);
   Btn_Language = new QPushButton(P_Main);
