@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,20 @@ std::string Dump(const StringGrid* grid) {
 QColor Colour(const QFrame* shape) { return shape->palette().color(QPalette::Window); }
 
 void SetCell(StringGrid* grid, int col, int row, const char* text) { grid->SetCells(col, row, text); }
+
+// Selects the edit's text and types over it key by key.
+void TypeOver(QLineEdit* edit, const char* text) {
+  edit->selectAll();
+  if (*text == '\0') {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &key);
+  }
+  for (const char* c = text; *c != '\0'; ++c) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (*c - '0'), Qt::NoModifier, QString(QChar(*c)));
+    QCoreApplication::sendEvent(edit, &key);
+  }
+  EXPECT_EQ(U(edit->text()), text);
+}
 
 // The Module Parameters page: module row r, then parameter row p.
 void SelectModule(TFProfi_Dev& d, int r) {
@@ -900,11 +915,19 @@ TEST_F(SlaveEditorTest, UserParameterDialog) {
           TFAddUsrPrm& u = *FAddUsrPrm;
           EXPECT_EQ(U(u.E_Num_Usr_Prm->text()), "17");
           EXPECT_EQ(Dump(u.ASG_Add_Usr_Prm), "00: E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF | 10: F0");
+          // Typed over key by key, "18" passes through "1": one row, then two.
+          TypeOver(u.E_Num_Usr_Prm, "18");
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->RowCount(), 3);
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 2), "F0") << "cells keep their texts";
           u.E_Num_Usr_Prm->setText("300");
           EXPECT_EQ(U(u.E_Num_Usr_Prm->text()), "237");
           EXPECT_EQ(u.ASG_Add_Usr_Prm->RowCount(), 16);
           EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(0, 15), "E0");
-          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 2), "F0") << "cells keep their texts";
+          SetCell(u.ASG_Add_Usr_Prm, 13, 15, "AB");  // byte 236, the last
+          for (const char* count : {"", "2", "237"}) TypeOver(u.E_Num_Usr_Prm, count);
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(13, 15), "AB") << "shrunk to no row, then grown back";
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 2), "F0");
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 1), "E0");
           u.E_Num_Usr_Prm->setText("18");
           u.P_Button->Btn_OK->click();  // byte 17 is empty
           EXPECT_EQ(Boxes(), std::vector<std::string>{"Error on the User Parameters!"});
@@ -917,10 +940,15 @@ TEST_F(SlaveEditorTest, UserParameterDialog) {
         [&] { d.LbButton6->click(); }));
     EXPECT_EQ(U(d.L_Len_PRM_Man1->text()), "Length Parameters : 18");
     EXPECT_THAT(U(d.L_PRM_Man1->text()), HasSubstr("0xEF, 0xF0, 0xFF"));
-    // A count of 0 is taken, with no bytes.
+    // A count of 0 is taken, with no bytes; what the last use typed past its
+    // count is gone.
     EXPECT_TRUE(WhileOpen(
         FAddUsrPrm,
         [] {
+          EXPECT_EQ(Dump(FAddUsrPrm->ASG_Add_Usr_Prm),
+                    "00: E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF | 10: F0 FF");
+          FAddUsrPrm->E_Num_Usr_Prm->setText("237");
+          EXPECT_EQ(FAddUsrPrm->ASG_Add_Usr_Prm->Cells(13, 15), "");
           FAddUsrPrm->E_Num_Usr_Prm->setText("0");
           FAddUsrPrm->P_Button->Btn_OK->click();
         },
