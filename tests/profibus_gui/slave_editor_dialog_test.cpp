@@ -439,8 +439,6 @@ std::vector<FixtureSlave> FixtureSlaves() {
                   {{0x00, 0x10}, {}},
                   {},
                   nullptr});
-
-  rows.push_back({"empty.gsd", nullptr, {}, 0, 0, {}, {}, {"Attention!! No module selected"}, nullptr});
   return rows;
 }
 
@@ -505,7 +503,12 @@ TEST_F(SlaveEditorTest, RefusedOrMissingGsdFileClosesAsCancel) {
   Make(10);
   CopyThreeSlaves();
   OpenNetwork();
-  for (const char* file : {"refused_identifiers.gsd", "refused_offset.gsd"}) {
+  // A file that holds no GSD description at all is refused like one the model cannot hold.
+  const std::pair<const char*, const char*> refused[] = {
+      {"refused_identifiers.gsd", "\", line 4: "},
+      {"refused_offset.gsd", "\", line 8: "},
+      {"empty.gsd", "\": holds no GSD description: no Ident_Number"}};
+  for (const auto& [file, cause] : refused) {
     messages.Clear();
     files.QueueAnswer(Gsd(file));
     bool opened = false;
@@ -516,7 +519,7 @@ TEST_F(SlaveEditorTest, RefusedOrMissingGsdFileClosesAsCancel) {
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
     EXPECT_THAT(messages.boxes()[0].text,
                 HasSubstr(std::string("Error!! The GSD file of the slave cannot be used: \"") +
-                          (project.path() / "GSD_File" / file).string() + "\", line "));
+                          (project.path() / "GSD_File" / file).string() + cause));
     EXPECT_EQ(network->Devices.size(), 3u);
   }
 
@@ -603,7 +606,7 @@ TEST_F(SlaveEditorTest, ModifyASavedSlave) {
 
 TEST_F(SlaveEditorTest, ModuleSelectionPage) {
   Make(10);
-  std::string five = "#Profibus_DP\nMax_Module = 2\nMax_Input_Len = 40\n";
+  std::string five = "#Profibus_DP\nIdent_Number = 0x0F05\nMax_Module = 2\nMax_Input_Len = 40\n";
   for (const char* module : {"\"A\" 0x13", "\"B\" 0x23", "\"C\" 0x10", "\"D\" 0x20", "\"E\" 0x30"}) {
     five += std::string("Module = ") + module + "\nEndModule\n";
   }
@@ -756,10 +759,11 @@ TEST_F(SlaveEditorTest, ParameterPagesEdges) {
   Make(10);
   std::string bytes;
   for (int i = 1; i <= 17; ++i) bytes += (i > 1 ? "," : "") + std::to_string(i);
-  const fs::path file = project.Write("seventeen.gsd",
-                                      "#Profibus_DP\nMax_Module = 2\nModule = \"Seventeen\" 0x10\n"
-                                      "Ext_Module_Prm_Data_Len = 17\nExt_User_Prm_Data_Const(0) = " +
-                                          bytes + "\nEndModule\n");
+  const fs::path file =
+      project.Write("seventeen.gsd",
+                    "#Profibus_DP\nIdent_Number = 0x0F17\nMax_Module = 2\nModule = \"Seventeen\" 0x10\n"
+                    "Ext_Module_Prm_Data_Len = 17\nExt_User_Prm_Data_Const(0) = " +
+                        bytes + "\nEndModule\n");
   Edit(NewSlave(file), [](TFProfi_Dev& d) {
     d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet2);
     EXPECT_THAT(Rows(d.ACG_Sel_Prm), ElementsAre("||||"));

@@ -165,6 +165,11 @@ std::vector<StopCase> Cases() {
                        fs::copy_options::overwrite_existing);
        },
        {"slave 1", "fx.gsd", "refused", "line 4"}},
+      {"GsdWithoutDescription",
+       "v10_worked_slave",
+       10,
+       [](const fs::path& p) { Overwrite(p / "GSD_File" / "fx.gsd", "not a device description\n"); },
+       {"slave 1", "fx.gsd", "refused", "holds no GSD description: no Ident_Number"}},
       {"GsdNameNotPlain",
        "v10_worked_slave",
        10,
