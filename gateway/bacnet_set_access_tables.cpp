@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -46,16 +47,19 @@ std::optional<std::string> ReadSection(const platform::XmlNode& section, const c
     for (std::size_t a = 0; a < kViewColumns.size(); ++a) {
       std::optional<std::string> value = row.Attribute(kViewColumns[a].attribute);
       if (!value) {
-        return "\"" + source + "\": " + name + ", row " + std::to_string(i + 1) + ": \"" + kViewColumns[a].attribute +
-               "\" is missing";
+        return platform::FilePlace(source)
+            .Element(name)
+            .At("row " + std::to_string(i + 1))
+            .Element(kViewColumns[a].attribute)
+            .Missing();
       }
       values[a] = std::move(*value);
     }
     for (std::size_t a = 0; a < kViewColumns.size(); ++a) table.SetCells(kViewColumns[a].col, i + 1, values[a]);
   }
   if (rows.size() > kMaxViewRows) {
-    return "\"" + source + "\": " + name + " holds more than " + std::to_string(kMaxViewRows) +
-           " rows: the rest is not shown";
+    return platform::FilePlace(source).Element(name).Problem("holds more than " + std::to_string(kMaxViewRows) +
+                                                             " rows: the rest is not shown");
   }
   return std::nullopt;
 }

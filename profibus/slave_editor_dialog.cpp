@@ -906,16 +906,7 @@ void TFProfi_Dev::LbButton4Click(QObject* sender) {
 void TFProfi_Dev::LbButton6Click() {
   if (FAddUsrPrm == nullptr) return;
   const int count = std::clamp<int32_t>(GSDFile.Len_Usr_PRM_Manually, 0, profibus::kMaxManualPrmBytes);
-  FAddUsrPrm->E_Num_Usr_Prm->setText(QString::number(count));
-  StringGrid* grid = FAddUsrPrm->ASG_Add_Usr_Prm;
-  const int rows = profibus::DumpRowCount(static_cast<std::size_t>(count));
-  grid->SetRowCount(rows + 1);
-  for (int row = 1; row <= rows; ++row) grid->SetCells(0, row, profibus::DumpRowLabel(row));
-  profibus::ClearByteCells(grid);
-  for (int i = 0; i < count; ++i) {
-    grid->SetCells(i % 16 + 1, i / 16 + 1,
-                   profibus::HexByte(GSDFile.Data_Usr_PRM_Manually[static_cast<std::size_t>(i)]));
-  }
+  FAddUsrPrm->SetUserPrm(std::span(GSDFile.Data_Usr_PRM_Manually).first(static_cast<std::size_t>(count)));
   if (FAddUsrPrm->exec() != QDialog::Accepted) return;
   const int length = std::clamp<int32_t>(FAddUsrPrm->len_User_PRM, 0, profibus::kMaxManualPrmBytes);
   GSDFile.Len_Usr_PRM_Manually = length;

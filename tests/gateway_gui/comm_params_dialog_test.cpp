@@ -145,7 +145,7 @@ TEST_F(PargenDialog, FileThatDoesNotLoadIsReportedAndNeverWrittenOver) {
     EXPECT_EQ(shown.shows(), 0) << fixture;  // the error comes instead of the dialog
     ASSERT_EQ(messages.boxes().size(), 1u) << fixture;
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
-    EXPECT_NE(messages.boxes()[0].text.find(core::g_pargen_file.string()), std::string::npos);
+    EXPECT_TRUE(messages.boxes()[0].text.starts_with("\"pargen.xml\", byte ")) << messages.boxes()[0].text;
     EXPECT_EQ(File(), bytes) << fixture;
 
     // OK reached anyway writes nothing either.

@@ -214,7 +214,7 @@ TEST_F(CreaGds, TellsWhyNothingIsWritten) {
   const std::pair<std::string, RecordedBox> cases[] = {
       {"<PARAM_GEN><Pro_ID>5</Pro_ID></PARAM_GEN>", {BoxKind::kInformation, gateway::NothingToWriteMessage()}},
       {"<PARAM_GEN><Profi_NB_IN>300</Profi_NB_IN></PARAM_GEN>",
-       {BoxKind::kError, core::g_pargen_file.string() + ": Profi_NB_IN: 300 is outside 0..244"}},
+       {BoxKind::kError, "\"pargen.xml\", \"Profi_NB_IN\": 300 is outside 0..244"}},
   };
   for (const auto& [pargen, box] : cases) {
     messages.Clear();
