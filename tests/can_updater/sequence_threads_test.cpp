@@ -31,7 +31,7 @@ TEST(UsbCanThreads, AutomaticSequenceHandsEveryJobToTheWorker) {
   EXPECT_EQ(last[0].text, "OK");
   EXPECT_EQ(last[1].text, "OK");
   EXPECT_EQ(last[2].text, "OK");
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+  EXPECT_EQ(rig.sim.GoToAppCount(), 1);
   EXPECT_TRUE(rig.updater.Shutdown());
 }
 
@@ -48,7 +48,7 @@ TEST(UsbCanThreads, CloseDuringTheFirmwareWriteUnwindsThenJoins) {
   EXPECT_EQ(rig.sink.labels.back()[1].text, "Error");
   ASSERT_NE(rig.updater.worker(), nullptr);
   EXPECT_LT(rig.updater.worker()->BlocksDone(), kBlocks);
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 0), 0);  // half-written firmware is not started
+  EXPECT_EQ(rig.sim.GoToAppCount(), 0);  // half-written firmware is not started
   EXPECT_TRUE(rig.updater.Shutdown());
   EXPECT_EQ(rig.updater.worker(), nullptr);
 }

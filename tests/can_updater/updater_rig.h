@@ -18,6 +18,10 @@ namespace can_test {
 
 inline constexpr uint32_t kSimProtection = 0x12345678;  // the simulator's default word
 
+// The window's pauses; each is followed by a bounded wait or by nothing the
+// simulator must do in time.
+inline can_updater::SequenceTiming PtySequence() { return can_updater::SequenceTiming().Scaled(0.02); }
+
 class UpdaterSink : public RecordingSink {
  public:
   using Labels = std::array<can_updater::AutoLabel, 3>;
@@ -50,12 +54,13 @@ class UpdaterSink : public RecordingSink {
 
 struct UpdaterRig {
   explicit UpdaterRig(test_support::CanSimOptions options = {}, const std::filesystem::path& program_dir = {},
-                      bool hide_protection = true)
+                      bool hide_protection = true, can_updater::Timing timing = PtyTiming(),
+                      can_updater::SequenceTiming sequence = PtySequence())
       : sim(options),
-        timing(can_updater::Timing().Scaled(kScale)),
-        sequence(can_updater::SequenceTiming().Scaled(kScale)),
-        updater([] { return std::make_unique<platform::SerialPort>(); }, sleeper, pump, sink,
-                can_updater::UpdaterSettings{hide_protection, kSimProtection, program_dir}, timing, sequence) {}
+        timing(timing),
+        sequence(sequence),
+        updater([this] { return sim.NewPort(); }, sleeper, pump, sink,
+                can_updater::UpdaterSettings{hide_protection, kSimProtection, program_dir}, this->timing, this->sequence) {}
 
   // Connected and the device found at 250 kbit/s, protection accepted.
   void Ready() {
@@ -71,20 +76,6 @@ struct UpdaterRig {
   UpdaterSink sink;
   can_updater::Updater updater;
 };
-
-// Go-to-application is awaited by nobody: give the device a moment to take it.
-inline int GoToApps(const test_support::CanDeviceSimulator& sim, int expected) {
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const auto waited = std::chrono::steady_clock::now() - start;
-    const int count = sim.GoToAppCount();
-    if ((count == expected && (expected > 0 || waited > std::chrono::milliseconds(50))) ||
-        waited > std::chrono::seconds(2)) {
-      return count;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-}
 
 // Command texts the device received with that command code at that address.
 inline std::vector<std::string> CommandsAt(const test_support::CanDeviceSimulator& sim, const char* code,
