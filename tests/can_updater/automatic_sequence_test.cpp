@@ -186,16 +186,8 @@ TEST(AutomaticSequenceTrace, LabelsFollowEachStepInOrder) {
   UpdaterRig rig;
   TempDir dir;
   const Files files;
-  const std::vector<std::string> args = {rig.sim.port_path(),
-                                         "8",
-                                         "FW",
-                                         "FR",
-                                         "PW",
-                                         "PR",
-                                         dir.Write("MASTER/Sim48102.sim", files.firmware).string(),
-                                         (dir.Write("bin/bank.bin", files.bank).parent_path() / "").string()};
-  dir.Write("bin/bank2.bin", files.bank2);
-  rig.updater.Download_Auto(can_updater::ParseCommandLine(args));
+  rig.updater.Download_Auto(can_updater::ParseCommandLine(
+      can_test::AllStepsArgs(rig.sim.port_path(), dir, files.firmware, files.bank, files.bank2)));
   using T = std::array<std::string, 3>;
   EXPECT_EQ(Texts(rig.sink.labels), (std::vector<T>{
                                         {"Waiting...", "Waiting...", "Waiting..."},

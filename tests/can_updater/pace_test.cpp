@@ -159,16 +159,8 @@ TEST(AutomaticSequencePace, PausesLastTheirValueAndNoMore) {
 
   UpdaterRig rig({}, {}, true, can_updater::Timing(), can_updater::SequenceTiming());
   TempDir dir;
-  const std::vector<std::string> args = {rig.sim.port_path(),
-                                         "8",
-                                         "FW",
-                                         "FR",
-                                         "PW",
-                                         "PR",
-                                         dir.Write("MASTER/Sim48102.sim", Pattern(100, 51)).string(),
-                                         (dir.Write("bin/bank.bin", Pattern(40, 52)).parent_path() / "").string()};
-  dir.Write("bin/bank2.bin", Pattern(70, 53));
-  rig.updater.Download_Auto(can_updater::ParseCommandLine(args));
+  rig.updater.Download_Auto(can_updater::ParseCommandLine(
+      can_test::AllStepsArgs(rig.sim.port_path(), dir, Pattern(100, 51), Pattern(40, 52), Pattern(70, 53))));
   ASSERT_FALSE(rig.sink.labels.empty());
   ASSERT_EQ(rig.sink.labels.back()[2].text, "OK");
   const auto writes = WritesOf(rig.sim, std::this_thread::get_id());

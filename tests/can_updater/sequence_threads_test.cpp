@@ -16,10 +16,8 @@ using can_test::UpdaterRig;
 using test_support::TempDir;
 
 std::vector<std::string> Args(const UpdaterRig& rig, const TempDir& dir, std::size_t firmware_size) {
-  const auto firmware = dir.Write("MASTER/Sim48102.sim", Pattern(firmware_size, 21));
-  dir.Write("bin/bank.bin", Pattern(700, 22));
-  dir.Write("bin/bank2.bin", Pattern(300, 23));
-  return {rig.sim.port_path(), "8", "FW", "FR", "PW", "PR", firmware.string(), (dir.path() / "bin").string() + "/"};
+  return can_test::AllStepsArgs(rig.sim.port_path(), dir, Pattern(firmware_size, 21), Pattern(700, 22),
+                                Pattern(300, 23));
 }
 
 TEST(UsbCanThreads, AutomaticSequenceHandsEveryJobToTheWorker) {

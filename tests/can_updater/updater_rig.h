@@ -13,6 +13,7 @@
 
 #include "can_updater/updater.h"
 #include "rig.h"
+#include "support/temp_dir.h"
 
 namespace can_test {
 
@@ -76,6 +77,17 @@ struct UpdaterRig {
   UpdaterSink sink;
   can_updater::Updater updater;
 };
+
+// A firmware file and a project's images in dir, as the configurator passes
+// them: argv after the program, rate index 8 and all four steps.
+inline std::vector<std::string> AllStepsArgs(const std::string& port, const test_support::TempDir& dir,
+                                             const std::string& firmware, const std::string& bank,
+                                             const std::string& bank2) {
+  const auto firmware_file = dir.Write("MASTER/Sim48102.sim", firmware);
+  dir.Write("bin/bank.bin", bank);
+  dir.Write("bin/bank2.bin", bank2);
+  return {port, "8", "FW", "FR", "PW", "PR", firmware_file.string(), (dir.path() / "bin").string() + "/"};
+}
 
 // Command texts the device received with that command code at that address.
 inline std::vector<std::string> CommandsAt(const test_support::CanDeviceSimulator& sim, const char* code,

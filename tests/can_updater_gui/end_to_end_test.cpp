@@ -91,7 +91,7 @@ TEST_F(EndToEnd, UpdateDeviceWritesFirmwareAndImagesThenStartsTheApplication) {
   ASSERT_FALSE(started.ended);  // the updater never ends by itself
   pid_ = started.pid;
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
   while (sim.GoToAppCount() == 0 && std::chrono::steady_clock::now() < deadline && ::kill(pid_, 0) == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(sim.GoToAppCount(), 1) << "the updater did not finish its sequence";

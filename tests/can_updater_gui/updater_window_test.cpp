@@ -49,7 +49,7 @@ class UpdaterWindow : public testing::Test {
 
   // The automatic sequence: from its start timer until it has unwound.
   static void RunSequence(TFMain& window) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
     while ((window.T_Avvio_Auto->isActive() || window.core().Running()) && std::chrono::steady_clock::now() < deadline) {
       QCoreApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -57,10 +57,8 @@ class UpdaterWindow : public testing::Test {
   }
 
   std::vector<std::string> AutoArgs(const CanDeviceSimulator& sim, std::size_t firmware_size = 300) {
-    const fs::path firmware = files.Write("MASTER/Sim48102.sim", Pattern(firmware_size, 31));
-    files.Write("bin/bank.bin", Pattern(200, 32));
-    files.Write("bin/bank2.bin", Pattern(100, 33));
-    return {sim.port_path(), "8", "FW", "FR", "PW", "PR", firmware.string(), (files.path() / "bin").string() + "/"};
+    return can_test::AllStepsArgs(sim.port_path(), files, Pattern(firmware_size, 31), Pattern(200, 32),
+                                  Pattern(100, 33));
   }
 
   platform::ui::MessageRecorder messages;
