@@ -5,7 +5,8 @@
 namespace can_updater {
 
 std::size_t ReplyWait(const WaitContext& context, std::span<char> buffer) {
-  const auto limit = context.timing.poll * (kReplyPolls - 1);
+  const int polls = context.timing.reply_polls;
+  const auto limit = context.timing.poll * (polls - 1);
   const auto start = context.sleeper.Now();
   std::size_t count = 0;
   int idle = 0;
@@ -20,7 +21,7 @@ std::size_t ReplyWait(const WaitContext& context, std::span<char> buffer) {
     }
     if (count == buffer.size()) break;
     if (count > 0 && idle > 1) break;
-    if (idle > kReplyPolls - 1) break;
+    if (idle > polls - 1) break;
     if (context.sleeper.Now() - start >= limit) break;  // steady traffic cannot hold it
     context.port.WaitInput(context.timing.poll);
   }
@@ -28,14 +29,15 @@ std::size_t ReplyWait(const WaitContext& context, std::span<char> buffer) {
 }
 
 std::size_t InBootWait(const WaitContext& context, IMessagePump& pump, std::span<char> buffer) {
-  const auto limit = context.timing.poll * kInBootPolls;
+  const int polls = context.timing.in_boot_polls;
+  const auto limit = context.timing.poll * polls;
   const auto start = context.sleeper.Now();
   long previous = 0;
   int idle = 0;
   while (!context.stop.load(std::memory_order_relaxed)) {
     const long waiting = context.port.BytesWaiting();
     if (waiting <= 0) {
-      if (++idle > kInBootPolls - 1) return 0;
+      if (++idle > polls - 1) return 0;
     } else if (waiting != previous) {
       previous = waiting;
     } else {

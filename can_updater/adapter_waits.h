@@ -16,8 +16,6 @@ namespace can_updater {
 
 inline constexpr std::size_t kReplyMax = 10000;
 inline constexpr std::size_t kInBootMax = 2556;
-inline constexpr int kReplyPolls = 1101;    // nothing collected: about 11 s
-inline constexpr int kInBootPolls = 1100;
 
 struct WaitContext {
   platform::ISerialPort& port;
@@ -27,14 +25,14 @@ struct WaitContext {
 };
 
 // Bytes collected into buffer (0 = no reply). Ends two silent polls after
-// data, when buffer is full (the rest is dropped), after 1,101 polls without
-// data, and at 1,101 polls from the start whatever arrives. Between polls it
-// waits one poll interval or until input arrives.
+// data, when buffer is full (the rest is dropped), after reply_polls (1,101)
+// polls without data, and at reply_polls polls from the start whatever
+// arrives. Between polls it waits one poll interval or until input arrives.
 std::size_t ReplyWait(const WaitContext& context, std::span<char> buffer);
 
 // One batch (at most buffer.size() bytes) once the input queue has stopped
 // growing between two polls, the window's messages pumped once before it is
-// read; 0 after 1,100 polls without one.
+// read; 0 after in_boot_polls (1,100) polls without one.
 std::size_t InBootWait(const WaitContext& context, IMessagePump& pump, std::span<char> buffer);
 
 }  // namespace can_updater

@@ -21,18 +21,14 @@ BootProtocol::BootProtocol(platform::ISerialPort& port, ISleeper& sleeper, IMess
     : port_(port), sleeper_(sleeper), pump_(pump), timing_(timing), stop_(stop) {}
 
 bool BootProtocol::Pause(std::chrono::microseconds duration) {
-  // Long pauses in poll-sized steps, so a stop request ends them.
-  while (duration.count() > 0 && !stop_.load(std::memory_order_relaxed)) {
-    const auto step = std::min(duration, timing_.poll);
-    sleeper_.SleepFor(step);
-    duration -= step;
-  }
-  return !stop_.load(std::memory_order_relaxed);
+  return SleepUntilOrStop(sleeper_, sleeper_.Now() + duration, timing_.poll, stop_);
 }
 
 bool BootProtocol::PumpedPauses(int times) {
-  for (int i = 0; i < times; ++i) {
-    if (!Pause(timing_.search_slice)) return false;
+  // Slice i ends at start + i slices: the pumps' time is not added.
+  const auto start = sleeper_.Now();
+  for (int i = 1; i <= times; ++i) {
+    if (!SleepUntilOrStop(sleeper_, start + timing_.search_slice * i, timing_.poll, stop_)) return false;
     pump_.ProcessMessages();
   }
   return !stop_.load(std::memory_order_relaxed);

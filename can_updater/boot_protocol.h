@@ -54,7 +54,7 @@ class BootProtocol {
 
  private:
   WaitContext Context() const { return {port_, sleeper_, timing_, stop_}; }
-  bool Pause(std::chrono::microseconds duration);  // false once asked to stop
+  bool Pause(std::chrono::microseconds duration);  // until a deadline; false once asked to stop
   bool PumpedPauses(int times);
   bool WakeAndRequest();
   bool InBootQuery();

@@ -10,7 +10,7 @@ std::chrono::microseconds SingleJobBound(const Timing& timing) {
   constexpr int kLines = 19;           // 64 data bytes: 144 characters in 18 frames, and the closing frame
   constexpr int kBitsPerByte = 10;     // 8N1
   const auto wire = std::chrono::microseconds(1000000LL * kLines * kFrameLineSize * kBitsPerByte / kSlowSerialBaud);
-  return timing.poll * kReplyPolls + (timing.frame_pause + timing.poll) * kLines + wire;
+  return timing.poll * timing.reply_polls + (timing.frame_pause + timing.poll) * kLines + wire;
 }
 
 JobResult WaitSingleJob(const TUSB_CAN& worker, ISleeper& sleeper, std::chrono::microseconds pause) {

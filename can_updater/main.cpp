@@ -17,7 +17,8 @@
 namespace {
 
 // Test builds only: the end-to-end test shortens every pause by this factor,
-// leaving the command line as the configurator builds it.
+// leaving the command line as the configurator builds it and the waits'
+// bounds as they are.
 double TestTimeScale() {
   const char* text = std::getenv("TESSLAR_CAN_TIME_SCALE");
   if (text == nullptr) return 1.0;
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
   can_updater::SequenceTiming sequence;
 #ifdef TESSLAR_UPDATER_TEST_TIMING
   if (const double factor = TestTimeScale(); factor != 1.0) {
-    timing = timing.Scaled(factor);
+    timing = timing.Shortened(factor);
     sequence = sequence.Scaled(factor);
   }
 #endif

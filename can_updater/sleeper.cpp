@@ -1,13 +1,26 @@
 #include "can_updater/sleeper.h"
 
+#include <algorithm>
 #include <thread>
 
 namespace can_updater {
 
-std::chrono::steady_clock::time_point SteadySleeper::Now() const { return std::chrono::steady_clock::now(); }
+ISleeper::TimePoint SteadySleeper::Now() const { return std::chrono::steady_clock::now(); }
 
 void SteadySleeper::SleepFor(std::chrono::microseconds duration) {
   if (duration.count() > 0) std::this_thread::sleep_for(duration);
+}
+
+void SteadySleeper::SleepUntil(TimePoint deadline) { std::this_thread::sleep_until(deadline); }
+
+bool SleepUntilOrStop(ISleeper& sleeper, ISleeper::TimePoint deadline, std::chrono::microseconds step,
+                      const std::atomic<bool>& stop) {
+  while (!stop.load(std::memory_order_relaxed)) {
+    const auto now = sleeper.Now();
+    if (now >= deadline) return true;
+    sleeper.SleepUntil(std::min<ISleeper::TimePoint>(deadline, now + step));
+  }
+  return false;
 }
 
 }  // namespace can_updater

@@ -2,22 +2,32 @@
 // waits on a clock of their own.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 
 namespace can_updater {
 
 class ISleeper {
  public:
+  using TimePoint = std::chrono::steady_clock::time_point;
   virtual ~ISleeper() = default;
-  virtual std::chrono::steady_clock::time_point Now() const = 0;
+  virtual TimePoint Now() const = 0;
   virtual void SleepFor(std::chrono::microseconds duration) = 0;
+  virtual void SleepUntil(TimePoint deadline) = 0;
 };
 
 // The real clock; shared by the window and the worker thread.
 class SteadySleeper final : public ISleeper {
  public:
-  std::chrono::steady_clock::time_point Now() const override;
+  TimePoint Now() const override;
   void SleepFor(std::chrono::microseconds duration) override;
+  void SleepUntil(TimePoint deadline) override;
 };
+
+// Sleeps until deadline in steps of at most step, so that a stop request ends
+// it at the next step; false once stop is set. The steps end at the deadline,
+// so their overshoots do not add up.
+bool SleepUntilOrStop(ISleeper& sleeper, ISleeper::TimePoint deadline, std::chrono::microseconds step,
+                      const std::atomic<bool>& stop);
 
 }  // namespace can_updater

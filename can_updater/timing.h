@@ -1,14 +1,19 @@
 // Every pause and time-out of the updater's protocols in one place. The
-// defaults are the protocol's own values; simulator tests scale them down.
+// defaults are the protocol's own values; simulator tests shorten them.
 #pragma once
 
 #include <chrono>
 
 namespace can_updater {
 
+// A duration times factor, at least 1 us.
+std::chrono::microseconds ScaledDuration(std::chrono::microseconds value, double factor);
+
 struct Timing {
   using Us = std::chrono::microseconds;
   Us poll{10000};                // one poll of the reply and in-boot waits
+  int reply_polls = 1101;        // reply wait: silent polls without data, and polls in all, before it ends
+  int in_boot_polls = 1100;      // in-boot wait: silent polls before it gives up
   Us line_pause{10000};          // after each set-up line
   Us frame_pause{10000};         // after each command, wake and boot-request frame, and before the closing frame
   Us boot_request_wait{1000000}; // given rate: after the boot request's frame pause
@@ -23,8 +28,10 @@ struct Timing {
   Us protection_pause{300000};   // single read of the protection word
   Us project_pause{100000};      // single read of the project parameters
 
-  // Every duration times factor (at least 1 us).
-  Timing Scaled(double factor) const;
+  // Every pause times factor. The poll, the port time-out and the poll
+  // counts stay: they bound how long the device may take to answer, and the
+  // silence that ends a reply.
+  Timing Shortened(double factor) const;
 };
 
 }  // namespace can_updater

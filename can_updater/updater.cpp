@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
+#include <cerrno>
 #include <cstdio>
 #include <system_error>
 
@@ -47,12 +47,9 @@ std::string Hex(uint32_t value, int digits) {
 }  // namespace
 
 SequenceTiming SequenceTiming::Scaled(double factor) const {
-  const auto scale = [factor](Us value) {
-    return Us(std::max<long long>(1, std::llround(static_cast<double>(value.count()) * factor)));
-  };
   SequenceTiming t = *this;
   for (Us* value : {&t.connect_pause, &t.step_pause, &t.short_pause, &t.manual_record_pause, &t.auto_start})
-    *value = scale(*value);
+    *value = ScaledDuration(*value, factor);
   return t;
 }
 
@@ -90,6 +87,10 @@ Updater::~Updater() { StopWorker(); }
 
 void Updater::Pause(std::chrono::microseconds duration) {
   if (!closing_) sleeper_.SleepFor(duration);
+}
+
+void Updater::PauseUntil(ISleeper::TimePoint deadline) {
+  if (!closing_) sleeper_.SleepUntil(deadline);
 }
 
 void Updater::Text(WindowLabel label, std::string_view text) { sink_.ShowText(label, std::string(text)); }
@@ -131,15 +132,26 @@ void Updater::ConnectPort(const std::string& port_name) {
   Do_init = false;
   Protection_OK = false;
   if (closing_) return;
+  const std::string device = platform::SerialDevicePath(port_name);
   worker_ = std::make_unique<TUSB_CAN>(ports_(), sleeper_, pump_, sink_, timing_);
-  worker_->Start(platform::SerialDevicePath(port_name));
+  worker_->Start(device);
   Pause(sequence_.connect_pause);
   // An open that takes longer than the pause is waited for, bounded.
   const auto deadline = sleeper_.Now() + timing_.init_pause + timing_.port_timeout;
   while (!closing_ && !worker_->PortOpened().has_value() && sleeper_.Now() < deadline)
     sleeper_.SleepFor(timing_.poll);
-  Do_init = worker_->PortOpened().value_or(false);
-  Text(WindowLabel::LStatusCOMPort, Do_init ? kStatusConnected : kStatusError);
+  const std::optional<bool> opened = worker_->PortOpened();
+  Do_init = opened.value_or(false);
+  if (Do_init) {
+    Text(WindowLabel::LStatusCOMPort, kStatusConnected);
+    return;
+  }
+  // Failed or still not open: no worker is left to open the port later.
+  const std::string error = opened.has_value() ? worker_->OpenError()
+                                               : platform::SerialError(device, ETIMEDOUT, "open").what();
+  StopWorker();
+  Text(WindowLabel::LStatusCOMPort, kStatusError);
+  if (!closing_) sink_.ShowError(error);
 }
 
 void Updater::Connect(const std::string& port_name) {
@@ -332,8 +344,9 @@ Updater::StepEnd Updater::FirmwareStep(const CommandLine& line) {
   }
   Pause(sequence_.step_pause);
   bool recorded = worker_->Write_Internal_Data(12, 0, 2) == kJobStarted;
-  for (int i = 0; recorded && i < kRecordPauses; ++i) {
-    Pause(sequence_.short_pause);
+  const auto start = sleeper_.Now();
+  for (int i = 1; recorded && i <= kRecordPauses; ++i) {
+    PauseUntil(start + sequence_.short_pause * i);  // the pumps' time is not added
     pump_.ProcessMessages();
   }
   recorded = recorded && WaitSingleJob(*worker_, sleeper_, std::chrono::microseconds(0)) == JobResult::kDone;
@@ -410,11 +423,9 @@ void Updater::Download_Auto(const CommandLine& line) {
   const Operation operation(*this);
   if (!operation) return;
   Show(kWaiting, line.PFirm ? kWaiting : kNotUsed, line.PProj ? kWaiting : kNotUsed);
-  ConnectPort(line.Com_Port);
-  if (worker_ == nullptr) return;  // closed meanwhile
-  const bool opened = Do_init;
-  const int found = worker_->Search_Slave(line.CAN_Baud);
-  if (!opened) return;  // boot entry showed the port's write error; INIT stays "Waiting..."
+  ConnectPort(line.Com_Port);  // a port that did not open is in the error box
+  if (closing_) return;
+  const int found = Do_init ? worker_->Search_Slave(line.CAN_Baud) : -1;
   if (found <= 0) {
     Show(kDeviceNotFound, firm_, proj_);
     return;

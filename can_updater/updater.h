@@ -117,6 +117,7 @@ class Updater {
   void ShowProj(const AutoLabel& Proj) { Show(init_, firm_, Proj); }
   void Text(WindowLabel label, std::string_view text);
   void Pause(std::chrono::microseconds duration);
+  void PauseUntil(ISleeper::TimePoint deadline);
 
   PortFactory ports_;
   ISleeper& sleeper_;

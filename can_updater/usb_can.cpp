@@ -81,9 +81,7 @@ void TUSB_CAN::Stop() {
 }
 
 void TUSB_CAN::init_USB() {
-  for (auto left = timing_.init_pause; left.count() > 0 && !stop_.load(); left -= std::min(left, timing_.poll))
-    sleeper_.SleepFor(std::min(left, timing_.poll));
-  if (stop_.load()) {
+  if (!SleepUntilOrStop(sleeper_, sleeper_.Now() + timing_.init_pause, timing_.poll, stop_)) {
     open_error_ = "stopped before the port opened";
     init_done_.store(true, std::memory_order_release);
     return;

@@ -19,6 +19,7 @@ struct ReplyCase {
   std::size_t collected;
   int polls;
   bool gone = false;
+  int reply_polls = can_updater::Timing().reply_polls;
 };
 
 const ReplyCase kReplyCases[] = {
@@ -29,6 +30,8 @@ const ReplyCase kReplyCases[] = {
     {"LateReplyAfterSilence", [](int p) { return p == 1000 ? "abc" : ""; }, 3, 1002},
     {"FullBufferEndsIt", [](int p) { return p == 2 ? std::string(12000, 'x') : ""; }, 10000, 2},
     {"SteadyTrafficEndsAtTheBound", [](int) { return std::string("PR="); }, 3 * 1101, 1101},
+    {"BoundFromTheTiming", [](int) { return std::string(); }, 0, 7, false, 7},
+    {"SteadyTrafficBoundFromTheTiming", [](int) { return std::string("PR="); }, 3 * 7, 7, false, 7},
 };
 
 class CanReplyWait : public testing::TestWithParam<ReplyCase> {};
@@ -39,7 +42,8 @@ TEST_P(CanReplyWait, CollectsWithinItsBounds) {
   FakePort port(sleeper);
   port.arrival = c.arrival;
   port.gone = c.gone;
-  const can_updater::Timing timing;
+  can_updater::Timing timing;
+  timing.reply_polls = c.reply_polls;
   const std::atomic<bool> stop{false};
   std::array<char, can_updater::kReplyMax> buffer{};
   EXPECT_EQ(can_updater::ReplyWait({port, sleeper, timing, stop}, buffer), c.collected);
@@ -74,6 +78,7 @@ struct InBootCase {
   std::size_t batch;  // 0: no batch
   int pumps;
   int polls;  // BytesWaiting calls, the one after the pump included
+  int in_boot_polls = can_updater::Timing().in_boot_polls;
 };
 
 const InBootCase kInBootCases[] = {
@@ -82,6 +87,7 @@ const InBootCase kInBootCases[] = {
     {"AtMost2556Bytes", [](int p) { return p == 1 ? std::string(3000, 'x') : std::string(); }, 2556, 1, 3},
     {"NothingEndsAfter1100Polls", [](int) { return std::string(); }, 0, 0, 1100},
     {"GrowingForeverEndsAtTheBound", [](int) { return std::string("x"); }, 0, 0, 1101},
+    {"BoundFromTheTiming", [](int) { return std::string(); }, 0, 0, 9, 9},
 };
 
 class CanInBootWait : public testing::TestWithParam<InBootCase> {};
@@ -92,7 +98,8 @@ TEST_P(CanInBootWait, OneBatchDecides) {
   FakePort port(sleeper);
   port.arrival = c.arrival;
   CountingPump pump;
-  const can_updater::Timing timing;
+  can_updater::Timing timing;
+  timing.in_boot_polls = c.in_boot_polls;
   const std::atomic<bool> stop{false};
   std::array<char, can_updater::kInBootMax> buffer{};
   EXPECT_EQ(can_updater::InBootWait({port, sleeper, timing, stop}, pump, buffer), c.batch);

@@ -113,7 +113,7 @@ const SequenceCase kCases[] = {
      [](Scenario& s) { s.rig.sim.GarbleReadOnce(can_updater::kProtectionAddress); },
      {"PROTECTION", "PROTECTION", "PROTECTION"}, 0, M::kUntouched, M::kUntouched, M::kUntouched},
     {"PortDoesNotOpen", {"8", "FW", "FR", "PW", "PR"}, [](Scenario& s) { s.args[0] = "/nonexistent/ttyUSB9"; },
-     {"Waiting...", "Waiting...", "Waiting..."}, 0, M::kUntouched, M::kUntouched, M::kUntouched},
+     {"Device Not Found", "Waiting...", "Waiting..."}, 0, M::kUntouched, M::kUntouched, M::kUntouched},
 };
 
 void PrintTo(const SequenceCase& c, std::ostream* os) { *os << c.name; }
@@ -154,7 +154,7 @@ TEST_P(AutomaticSequence, EndsWithItsLabelsMemoryAndGoToApp) {
   EXPECT_EQ(last[0].text, c.labels[0]);
   EXPECT_EQ(last[1].text, c.labels[1]);
   EXPECT_EQ(last[2].text, c.labels[2]);
-  EXPECT_EQ(can_test::GoToApps(rig.sim, c.go_to_app), c.go_to_app);
+  EXPECT_EQ(rig.sim.GoToAppCount(), c.go_to_app);
   if (c.go_to_app > 0) {
     EXPECT_EQ(rig.sim.Commands().back(), kGoToApp);  // the last word to the device
   }
@@ -162,7 +162,14 @@ TEST_P(AutomaticSequence, EndsWithItsLabelsMemoryAndGoToApp) {
   ExpectMemory(rig.sim, kBankAt, files.bank, c.bank);
   ExpectMemory(rig.sim, kBank2At, files.bank2, c.bank2);
   EXPECT_EQ(can_test::FilesBelow(dir.path()), files_before);  // no read-back left, nothing changed
-  EXPECT_EQ(rig.sink.errors.size(), std::string(c.name) == "PortDoesNotOpen" ? 1u : 0u);
+  if (std::string(c.name) == "PortDoesNotOpen") {
+    // The open's own error naming the port, and no worker left to open it later.
+    EXPECT_EQ(rig.sink.errors, std::vector<std::string>{
+                                   "Serial port \"/nonexistent/ttyUSB9\": open failed: No such file or directory"});
+    EXPECT_EQ(rig.updater.worker(), nullptr);
+  } else {
+    EXPECT_TRUE(rig.sink.errors.empty());
+  }
   EXPECT_FALSE(rig.updater.Running());
 }
 
@@ -179,16 +186,8 @@ TEST(AutomaticSequenceTrace, LabelsFollowEachStepInOrder) {
   UpdaterRig rig;
   TempDir dir;
   const Files files;
-  const std::vector<std::string> args = {rig.sim.port_path(),
-                                         "8",
-                                         "FW",
-                                         "FR",
-                                         "PW",
-                                         "PR",
-                                         dir.Write("MASTER/Sim48102.sim", files.firmware).string(),
-                                         (dir.Write("bin/bank.bin", files.bank).parent_path() / "").string()};
-  dir.Write("bin/bank2.bin", files.bank2);
-  rig.updater.Download_Auto(can_updater::ParseCommandLine(args));
+  rig.updater.Download_Auto(can_updater::ParseCommandLine(
+      can_test::AllStepsArgs(rig.sim.port_path(), dir, files.firmware, files.bank, files.bank2)));
   using T = std::array<std::string, 3>;
   EXPECT_EQ(Texts(rig.sink.labels), (std::vector<T>{
                                         {"Waiting...", "Waiting...", "Waiting..."},
@@ -215,7 +214,7 @@ TEST(AutomaticSequenceTrace, LabelsFollowEachStepInOrder) {
   const auto record = can_updater::FirmwareInfoRecord(kFirmwareAt, kFirmwareAt + 300, sum);
   EXPECT_EQ(rig.sim.Memory(can_updater::kFirmwareInfoAddress, 12), std::vector<uint8_t>(record.begin(), record.end()));
   EXPECT_FALSE(rig.updater.Protection_OK);  // the device has left its boot loader
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+  EXPECT_EQ(rig.sim.GoToAppCount(), 1);
   EXPECT_FALSE(rig.sim.InBoot());
 }
 

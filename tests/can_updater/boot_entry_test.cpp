@@ -93,7 +93,7 @@ TEST(BootEntry, SearchFindsTheDeviceAtItsRate) {
 }
 
 TEST(BootEntry, SearchWithoutDeviceTriesTwentyKbitToOneMbit) {
-  Rig rig(Device(5000), 0.01);  // 5 kbit/s is never searched
+  Rig rig(Device(5000), can_test::NoAnswerTiming());  // 5 kbit/s is never searched
   ASSERT_TRUE(rig.Connect());
   EXPECT_EQ(rig.worker->Search_Slave(0), -1);
   std::vector<std::string> expected = {"0003D090"};
@@ -146,7 +146,6 @@ TEST(BootEntry, GoToApplicationLeavesTheBootLoader) {
   Rig rig;
   ASSERT_TRUE(rig.Connect());
   EXPECT_TRUE(rig.worker->GO_TO_APP());
-  for (int i = 0; i < 1000 && rig.sim.InBoot(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(Texts(rig.sim), (std::vector<std::string>{"BAUDRATE_CAN=000F4240",
                                                       "SEND_PACKET=22055000303030303030303008",
                                                       "SEND_PACKET=22055008303031343030303008",

@@ -2,6 +2,7 @@
 // port that delivers scripted input poll by poll, a counting pump, a sink.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -20,20 +21,39 @@ struct EventLog {
   std::vector<std::string> events;
 };
 
+// Every sleep ends overshoot late, as a real one does.
 class FakeSleeper : public can_updater::ISleeper {
  public:
-  explicit FakeSleeper(EventLog* log = nullptr) : log_(log) {}
-  std::chrono::steady_clock::time_point Now() const override { return now_; }
+  explicit FakeSleeper(EventLog* log = nullptr, std::chrono::microseconds overshoot = {})
+      : log_(log), overshoot_(overshoot) {}
+  TimePoint Now() const override { return now_; }
   void SleepFor(std::chrono::microseconds duration) override {
-    now_ += duration;
+    now_ += duration + overshoot_;
     if (log_ != nullptr) log_->events.push_back("S" + std::to_string(duration.count()));
+    Slept();
   }
-  std::chrono::microseconds Elapsed() const { return std::chrono::duration_cast<std::chrono::microseconds>(now_ - start_); }
+  void SleepUntil(TimePoint deadline) override {
+    now_ = std::max(now_, deadline) + overshoot_;
+    if (log_ != nullptr) log_->events.push_back("U" + std::to_string(Since(deadline).count()));
+    Slept();
+  }
+  std::chrono::microseconds Elapsed() const { return Since(now_); }
+
+  std::function<void()> on_sleep;  // after each sleep
+  int sleeps = 0;
 
  private:
+  std::chrono::microseconds Since(TimePoint at) const {
+    return std::chrono::duration_cast<std::chrono::microseconds>(at - start_);
+  }
+  void Slept() {
+    ++sleeps;
+    if (on_sleep) on_sleep();
+  }
   EventLog* log_;
-  std::chrono::steady_clock::time_point start_{};
-  std::chrono::steady_clock::time_point now_{};
+  const std::chrono::microseconds overshoot_;
+  const TimePoint start_{};
+  TimePoint now_{};
 };
 
 // Poll k (the k-th BytesWaiting call, from 1) first receives arrival(k).
@@ -45,12 +65,20 @@ class FakePort : public platform::ISerialPort {
   bool gone = false;  // BytesWaiting then reports -1
   int polls = 0;
   std::string input;
+  struct Written {
+    std::chrono::microseconds at;  // on the sleeper's clock
+    std::string bytes;
+  };
+  std::vector<Written> writes;
 
   void Open(const std::string&, const platform::SerialSettings&) override {}
   void Close() override {}
   bool IsOpen() const override { return true; }
   void SetBaudRate(uint32_t rate) override { Log("B" + std::to_string(rate)); }
-  void Write(std::string_view bytes) override { Log("W" + std::string(bytes)); }
+  void Write(std::string_view bytes) override {
+    writes.push_back({sleeper_.Elapsed(), std::string(bytes)});
+    Log("W" + std::string(bytes));
+  }
   std::size_t Read(char* buffer, std::size_t count) override {
     count = std::min(count, input.size());
     input.copy(buffer, count);

@@ -2,8 +2,11 @@
 // results and what reaches the device.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "can_updater/memory_map.h"
@@ -68,8 +71,12 @@ TEST(ManualButtons, ConnectDisconnectAndAConnectOverAnOldWorker) {
   rig.updater.Connect("/nonexistent/ttyUSB9");
   EXPECT_EQ(rig.sink.Last(WindowLabel::LStatusCOMPort), "Error!!");
   EXPECT_FALSE(rig.updater.Do_init);
-  // The worker left behind the failed open is stopped first; each connect
-  // gets the port, so no earlier worker still holds it.
+  // The open's own error, naming the port; no worker is left behind it.
+  EXPECT_EQ(rig.sink.errors,
+            std::vector<std::string>{"Serial port \"/nonexistent/ttyUSB9\": open failed: No such file or directory"});
+  EXPECT_EQ(rig.updater.worker(), nullptr);
+  rig.sink.errors.clear();
+  // Each connect gets the port, so no earlier worker still holds it.
   for (int i = 0; i < 2; ++i) {
     rig.updater.Connect(rig.sim.port_path());
     EXPECT_EQ(rig.sink.Last(WindowLabel::LStatusCOMPort), "COM Port Connected");
@@ -84,6 +91,61 @@ TEST(ManualButtons, ConnectDisconnectAndAConnectOverAnOldWorker) {
   EXPECT_EQ(rig.updater.worker(), nullptr);
   rig.updater.Disconnect();  // nothing to stop
   EXPECT_TRUE(rig.sink.errors.empty());
+}
+
+// A port that takes long to open, as a stuck driver or a starved worker thread would.
+class SlowOpeningPort final : public platform::ISerialPort {
+ public:
+  SlowOpeningPort(std::chrono::milliseconds delay, std::atomic<int>& opened, std::atomic<int>& closed)
+      : delay_(delay), opened_(opened), closed_(closed) {}
+  void Open(const std::string&, const platform::SerialSettings&) override {
+    std::this_thread::sleep_for(delay_);
+    open_ = true;
+    ++opened_;
+  }
+  void Close() override {
+    if (open_) ++closed_;
+    open_ = false;
+  }
+  bool IsOpen() const override { return open_; }
+  void SetBaudRate(uint32_t) override {}
+  void Write(std::string_view) override {}
+  std::size_t Read(char*, std::size_t) override { return 0; }
+  long BytesWaiting() override { return open_ ? 0 : -1; }
+  void PurgeInput() override {}
+  void PurgeOutput() override {}
+  void WaitInput(std::chrono::microseconds) override {}
+
+ private:
+  const std::chrono::milliseconds delay_;
+  std::atomic<int>& opened_;
+  std::atomic<int>& closed_;
+  bool open_ = false;
+};
+
+TEST(ManualButtons, ConnectThatGivesUpStopsTheWorkerAndReleasesThePort) {
+  can_updater::Timing timing = can_test::PtyTiming();
+  timing.port_timeout = std::chrono::milliseconds(100);  // Connect gives up after about 120 ms
+  std::atomic<int> opened{0};
+  std::atomic<int> closed{0};
+  can_updater::SteadySleeper sleeper;
+  can_test::CountingPump pump;
+  can_test::UpdaterSink sink;
+  {
+    Updater updater([&] { return std::make_unique<SlowOpeningPort>(std::chrono::seconds(2), opened, closed); },
+                    sleeper, pump, sink, can_updater::UpdaterSettings{}, timing, can_test::PtySequence());
+    updater.Connect("ttyUSB7");
+    EXPECT_EQ(sink.Last(WindowLabel::LStatusCOMPort), "Error!!");
+    EXPECT_EQ(sink.errors, std::vector<std::string>{"Serial port \"/dev/ttyUSB7\": open failed: Connection timed out"});
+    EXPECT_FALSE(updater.Do_init);
+    // Stopped and joined there: the late open was closed again at once.
+    EXPECT_EQ(updater.worker(), nullptr);
+    EXPECT_EQ(opened.load(), 1);
+    EXPECT_EQ(closed.load(), 1);
+    updater.SearchDevice(8);
+    EXPECT_EQ(sink.errors.back(), kNotConnected);
+  }
+  EXPECT_EQ(opened.load(), 1);
 }
 
 TEST(ManualButtons, SearchDeviceShowsTheRateAndChecksTheProtection) {
@@ -150,11 +212,11 @@ TEST(ManualButtons, GoToApplicationSendsOnceAndClearsTheProtection) {
   rig.Ready();
   ASSERT_TRUE(rig.updater.Protection_OK);
   rig.updater.GoToApplication();
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+  EXPECT_EQ(rig.sim.GoToAppCount(), 1);
   EXPECT_FALSE(rig.updater.Protection_OK);
   rig.updater.GoToApplication();  // the device has left its boot loader
   EXPECT_EQ(rig.sink.errors, std::vector<std::string>{kNotAccepted});
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+  EXPECT_EQ(rig.sim.GoToAppCount(), 1);
 }
 
 TEST(ManualButtons, WriteProjectSendsTheRecordOrNothing) {

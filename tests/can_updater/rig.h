@@ -1,5 +1,5 @@
 // The real worker and serial port against the device simulator, on the
-// real clock with the protocol's timing scaled down.
+// real clock with the protocol's pauses shortened.
 #pragma once
 
 #include <chrono>
@@ -17,7 +17,32 @@
 
 namespace can_test {
 
-inline constexpr double kScale = 0.02;  // 10 ms polls become 200 us
+using namespace std::chrono_literals;
+
+// Runs over the simulator: the pauses are shortened, but every window in
+// which the simulator must answer, or stay silent, stays far above any
+// stall of a loaded machine: a reply ends after 40 ms of silence, an answer
+// may take a second, and the adapter's answer to the last command line has
+// half a second before the input is purged ahead of the in-boot query.
+inline can_updater::Timing PtyTiming() {
+  can_updater::Timing timing = can_updater::Timing().Shortened(0.02);
+  timing.poll = 20ms;
+  timing.reply_polls = 50;
+  timing.in_boot_polls = 50;
+  timing.boot_settle = 500ms;
+  timing.search_slice = 10ms;  // 60 slices before the query
+  timing.job_pump_pause = 1ms;
+  return timing;
+}
+
+// For waits that nothing may end: the device does not answer, so only the
+// number of polls matters, not their length.
+inline can_updater::Timing NoAnswerTiming() {
+  can_updater::Timing timing = PtyTiming();
+  timing.reply_polls = 5;
+  timing.in_boot_polls = 5;
+  return timing;
+}
 
 inline test_support::CanSimOptions InBoot(test_support::CanSimOptions options = {}) {
   options.start_in_boot = true;
@@ -25,16 +50,16 @@ inline test_support::CanSimOptions InBoot(test_support::CanSimOptions options = 
 }
 
 struct Rig {
-  explicit Rig(test_support::CanSimOptions options = InBoot(), double scale = kScale)
-      : sim(options), timing(can_updater::Timing().Scaled(scale)) {}
+  explicit Rig(test_support::CanSimOptions options = InBoot(), can_updater::Timing timing = PtyTiming())
+      : sim(options), timing(timing) {}
 
   // Starts the worker on the simulator's port (or on path) and waits for its open.
   bool Connect(const std::string& path = "") {
-    worker = std::make_unique<can_updater::TUSB_CAN>(std::make_unique<platform::SerialPort>(), sleeper, pump, sink,
-                                                     timing);
+    worker = std::make_unique<can_updater::TUSB_CAN>(sim.NewPort(), sleeper, pump, sink, timing);
     worker->Start(path.empty() ? sim.port_path() : path);
-    for (int i = 0; i < 2000 && !worker->PortOpened().has_value(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!worker->PortOpened().has_value() && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(1ms);
     return worker->PortOpened().value_or(false);
   }
 

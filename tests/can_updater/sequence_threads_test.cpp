@@ -16,10 +16,8 @@ using can_test::UpdaterRig;
 using test_support::TempDir;
 
 std::vector<std::string> Args(const UpdaterRig& rig, const TempDir& dir, std::size_t firmware_size) {
-  const auto firmware = dir.Write("MASTER/Sim48102.sim", Pattern(firmware_size, 21));
-  dir.Write("bin/bank.bin", Pattern(700, 22));
-  dir.Write("bin/bank2.bin", Pattern(300, 23));
-  return {rig.sim.port_path(), "8", "FW", "FR", "PW", "PR", firmware.string(), (dir.path() / "bin").string() + "/"};
+  return can_test::AllStepsArgs(rig.sim.port_path(), dir, Pattern(firmware_size, 21), Pattern(700, 22),
+                                Pattern(300, 23));
 }
 
 TEST(UsbCanThreads, AutomaticSequenceHandsEveryJobToTheWorker) {
@@ -31,7 +29,7 @@ TEST(UsbCanThreads, AutomaticSequenceHandsEveryJobToTheWorker) {
   EXPECT_EQ(last[0].text, "OK");
   EXPECT_EQ(last[1].text, "OK");
   EXPECT_EQ(last[2].text, "OK");
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 1), 1);
+  EXPECT_EQ(rig.sim.GoToAppCount(), 1);
   EXPECT_TRUE(rig.updater.Shutdown());
 }
 
@@ -48,7 +46,7 @@ TEST(UsbCanThreads, CloseDuringTheFirmwareWriteUnwindsThenJoins) {
   EXPECT_EQ(rig.sink.labels.back()[1].text, "Error");
   ASSERT_NE(rig.updater.worker(), nullptr);
   EXPECT_LT(rig.updater.worker()->BlocksDone(), kBlocks);
-  EXPECT_EQ(can_test::GoToApps(rig.sim, 0), 0);  // half-written firmware is not started
+  EXPECT_EQ(rig.sim.GoToAppCount(), 0);  // half-written firmware is not started
   EXPECT_TRUE(rig.updater.Shutdown());
   EXPECT_EQ(rig.updater.worker(), nullptr);
 }

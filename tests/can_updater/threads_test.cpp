@@ -48,7 +48,9 @@ TEST(UsbCanThreads, JobsBackToBackWithProgressReadWhileTheyRun) {
 }
 
 TEST(UsbCanThreads, DisconnectDuringAWaitDoesNotWaitItOut) {
-  Rig rig(can_test::InBoot(), 0.5);  // a reply wait of about 5.5 s
+  can_updater::Timing timing = can_test::PtyTiming();
+  timing.reply_polls = 3000;  // a reply wait of a minute
+  Rig rig(can_test::InBoot(), timing);
   ASSERT_TRUE(rig.Connect());
   rig.sim.SetAnswers(CanDeviceSimulator::Answers::kNone);
   TempDir dir;
@@ -58,7 +60,7 @@ TEST(UsbCanThreads, DisconnectDuringAWaitDoesNotWaitItOut) {
   while (rig.sim.Commands().empty()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   const auto start = std::chrono::steady_clock::now();
   rig.worker->Stop();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   EXPECT_EQ(rig.worker->Result(), JobResult::kFailed);
   EXPECT_EQ(rig.worker->write_mem_prg(0, dim, file), can_updater::kJobBusy);  // no thread any more
 }
@@ -70,9 +72,10 @@ TEST(UsbCanThreads, WorkerDestroyedWhileIdleOrBeforeItsPortOpened) {
   can_test::CountingPump pump;
   can_test::RecordingSink sink;
   can_updater::SteadySleeper sleeper;
+  can_updater::Timing timing = can_test::PtyTiming();
+  timing.init_pause = std::chrono::minutes(1);  // ended by the stop, not waited out
   {
-    can_updater::TUSB_CAN early(std::make_unique<platform::SerialPort>(), sleeper, pump, sink,
-                                can_updater::Timing().Scaled(2.0));
+    can_updater::TUSB_CAN early(std::make_unique<platform::SerialPort>(), sleeper, pump, sink, timing);
     early.Start(rig.sim.port_path());
     EXPECT_FALSE(early.PortOpened().has_value());  // still in its init pause
     EXPECT_EQ(early.Search_Slave(7), -1);           // the port is not handed over yet

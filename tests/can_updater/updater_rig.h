@@ -13,10 +13,15 @@
 
 #include "can_updater/updater.h"
 #include "rig.h"
+#include "support/temp_dir.h"
 
 namespace can_test {
 
 inline constexpr uint32_t kSimProtection = 0x12345678;  // the simulator's default word
+
+// The window's pauses; each is followed by a bounded wait or by nothing the
+// simulator must do in time.
+inline can_updater::SequenceTiming PtySequence() { return can_updater::SequenceTiming().Scaled(0.02); }
 
 class UpdaterSink : public RecordingSink {
  public:
@@ -50,12 +55,13 @@ class UpdaterSink : public RecordingSink {
 
 struct UpdaterRig {
   explicit UpdaterRig(test_support::CanSimOptions options = {}, const std::filesystem::path& program_dir = {},
-                      bool hide_protection = true)
+                      bool hide_protection = true, can_updater::Timing timing = PtyTiming(),
+                      can_updater::SequenceTiming sequence = PtySequence())
       : sim(options),
-        timing(can_updater::Timing().Scaled(kScale)),
-        sequence(can_updater::SequenceTiming().Scaled(kScale)),
-        updater([] { return std::make_unique<platform::SerialPort>(); }, sleeper, pump, sink,
-                can_updater::UpdaterSettings{hide_protection, kSimProtection, program_dir}, timing, sequence) {}
+        timing(timing),
+        sequence(sequence),
+        updater([this] { return sim.NewPort(); }, sleeper, pump, sink,
+                can_updater::UpdaterSettings{hide_protection, kSimProtection, program_dir}, this->timing, this->sequence) {}
 
   // Connected and the device found at 250 kbit/s, protection accepted.
   void Ready() {
@@ -72,18 +78,15 @@ struct UpdaterRig {
   can_updater::Updater updater;
 };
 
-// Go-to-application is awaited by nobody: give the device a moment to take it.
-inline int GoToApps(const test_support::CanDeviceSimulator& sim, int expected) {
-  const auto start = std::chrono::steady_clock::now();
-  for (;;) {
-    const auto waited = std::chrono::steady_clock::now() - start;
-    const int count = sim.GoToAppCount();
-    if ((count == expected && (expected > 0 || waited > std::chrono::milliseconds(50))) ||
-        waited > std::chrono::seconds(2)) {
-      return count;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+// A firmware file and a project's images in dir, as the configurator passes
+// them: argv after the program, rate index 8 and all four steps.
+inline std::vector<std::string> AllStepsArgs(const std::string& port, const test_support::TempDir& dir,
+                                             const std::string& firmware, const std::string& bank,
+                                             const std::string& bank2) {
+  const auto firmware_file = dir.Write("MASTER/Sim48102.sim", firmware);
+  dir.Write("bin/bank.bin", bank);
+  dir.Write("bin/bank2.bin", bank2);
+  return {port, "8", "FW", "FR", "PW", "PR", firmware_file.string(), (dir.path() / "bin").string() + "/"};
 }
 
 // Command texts the device received with that command code at that address.

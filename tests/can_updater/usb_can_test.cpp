@@ -158,7 +158,6 @@ TEST_P(UsbCanEveryRate, WritesReadsBackAndCompares) {
   EXPECT_EQ(FilesIn(dir.path() / "MASTER"), std::vector<std::string>{"Sim48102.sim"});
 
   EXPECT_TRUE(rig.worker->GO_TO_APP());
-  for (int i = 0; i < 1000 && rig.sim.InBoot(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_FALSE(rig.sim.InBoot());
   EXPECT_EQ(rig.sim.GoToAppCount(), 1);
   // The serial rate chosen at boot entry held for every line after it.
@@ -211,7 +210,7 @@ TEST(UsbCanFaults, GarbledReadIsReadAgainAndCorruptedReadBackDiffers) {
 }
 
 TEST(UsbCanFaults, NoAnswerGivesUpAfterFiveTriesWithTheFileClosed) {
-  Rig rig(InBoot(), 0.01);  // ten reply waits run out here
+  Rig rig(InBoot(), can_test::NoAnswerTiming());  // ten reply waits run out here
   ASSERT_TRUE(rig.Connect());
   TempDir dir;
   const auto file = dir.Write("fw.sim", Pattern(300, 5));
@@ -261,12 +260,11 @@ TEST(UsbCanFaults, WrongAnswerFailsWritesAndSingleReads) {
 }
 
 TEST(UsbCanFaults, SlowDeviceWithinTheBoundsSucceeds) {
-  constexpr double kSlowScale = 0.05;
-  const auto poll = can_updater::Timing().Scaled(kSlowScale).poll;
-  // Each answer comes late, well inside the reply wait's 1,101 polls.
+  const can_updater::Timing timing = can_test::PtyTiming();
+  // Each answer comes after many silent polls, well inside the reply wait's bound.
   test_support::CanSimOptions options = InBoot();
-  options.answer_delay = poll * 900;
-  Rig rig(options, kSlowScale);
+  options.answer_delay = timing.poll * (timing.reply_polls * 3 / 10);
+  Rig rig(options, timing);
   ASSERT_TRUE(rig.Connect());
   TempDir dir;
   const auto file = dir.Write("bank2.bin", Pattern(20, 7));
@@ -375,7 +373,7 @@ TEST(UsbCanStarts, RefusedStartsSayWhy) {
 TEST(UsbCanStarts, StartsWhileBusyAreRefusedAndLeaveTheJobAlone) {
   Rig rig;
   ASSERT_TRUE(rig.Connect());
-  rig.sim.SetAnswerDelay(std::chrono::milliseconds(20));
+  rig.sim.HoldAnswers(true);  // the job cannot end before the starts below
   TempDir dir;
   const std::string bytes = Pattern(130, 9);
   const auto file = dir.Write("fw.sim", bytes);
@@ -393,6 +391,7 @@ TEST(UsbCanStarts, StartsWhileBusyAreRefusedAndLeaveTheJobAlone) {
   EXPECT_FALSE(rig.worker->GO_TO_APP());
   EXPECT_EQ(rig.worker->Result(), JobResult::kRunning);
   EXPECT_FALSE(rig.worker->ProtectionWord().has_value());  // not published while running
+  rig.sim.HoldAnswers(false);
   EXPECT_EQ(rig.WaitBlock(), JobResult::kDone);
   std::vector<uint8_t> expected = Bytes(bytes);
   expected.resize(192, 0);
@@ -434,7 +433,7 @@ TEST(UsbCanSingleJobs, ReadsAndInternalWritesGoWhereTheyBelong) {
 
 // The one test at the protocol's own pace: nothing here is scaled.
 TEST(UsbCanUnscaled, WriteAndVerifyAtTheProtocolsPace) {
-  Rig rig(InBoot(), 1.0);
+  Rig rig(InBoot(), can_updater::Timing());
   ASSERT_TRUE(rig.Connect());
   TempDir dir;
   const auto file = dir.Write("Sim48102.sim", Pattern(100, 10));

@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 using can_test::Bytes;
 using test_support::ReadAll;
 
-// Shortens the updater's pauses; honoured by test builds only.
-constexpr const char* kTimeScale = "0.05";
+// Shortens the updater's pauses, not the bounds of its waits; honoured by
+// test builds only.
+constexpr const char* kTimeScale = "0.2";
 
 class EndToEnd : public testing::Test {
  protected:
@@ -68,7 +69,8 @@ TEST_F(EndToEnd, UpdateDeviceWritesFirmwareAndImagesThenStartsTheApplication) {
   const fs::path bin = core::g_project_dir / "bin";
   const std::string bank = ReadAll(bin / "bank.bin");
   ASSERT_FALSE(bank.empty());
-  const bool has_bank2 = fs::exists(bin / "bank2.bin");
+  const std::string bank2 = ReadAll(bin / "bank2.bin");
+  ASSERT_FALSE(bank2.empty()) << "variant 10 writes bank2.bin beside bank.bin";
 
   test_support::CanSimOptions options;
   options.protection = can_updater::kAcceptedProtection;
@@ -89,7 +91,7 @@ TEST_F(EndToEnd, UpdateDeviceWritesFirmwareAndImagesThenStartsTheApplication) {
   ASSERT_FALSE(started.ended);  // the updater never ends by itself
   pid_ = started.pid;
 
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
   while (sim.GoToAppCount() == 0 && std::chrono::steady_clock::now() < deadline && ::kill(pid_, 0) == 0)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_EQ(sim.GoToAppCount(), 1) << "the updater did not finish its sequence";
@@ -97,15 +99,8 @@ TEST_F(EndToEnd, UpdateDeviceWritesFirmwareAndImagesThenStartsTheApplication) {
   pid_ = -1;
 
   EXPECT_EQ(sim.Memory(0x008000, firmware.size()), Bytes(firmware));
-  if (has_bank2) {
-    EXPECT_EQ(sim.Memory(0x068000, bank.size()), Bytes(bank));
-    const std::string bank2 = ReadAll(bin / "bank2.bin");
-    EXPECT_EQ(sim.Memory(0x050000, bank2.size()), Bytes(bank2));
-  } else {
-    // Without "bank2.bin" the updater writes neither image ("File Project not found").
-    EXPECT_EQ(sim.Memory(0x068000, bank.size()), std::vector<uint8_t>(bank.size(), 0xFF));
-    std::cout << "[   NOTE   ] the composer wrote no bank2.bin for variant 10: images not written\n";
-  }
+  EXPECT_EQ(sim.Memory(0x068000, bank.size()), Bytes(bank));
+  EXPECT_EQ(sim.Memory(0x050000, bank2.size()), Bytes(bank2));
   EXPECT_EQ(sim.Commands().back(), "00000000410000");
   for (const auto& entry : fs::recursive_directory_iterator(app.path()))
     EXPECT_NE(entry.path().extension(), ".b79") << entry.path();  // read-backs removed

@@ -37,17 +37,20 @@ QColor TextColour(const QLabel* label) { return label->palette().color(QPalette:
 
 class UpdaterWindow : public testing::Test {
  protected:
-  std::unique_ptr<TFMain> Make(const std::vector<std::string>& args, bool hide_protection = true) {
+  // The window's ports are the simulator's, when one is given.
+  std::unique_ptr<TFMain> Make(const std::vector<std::string>& args, CanDeviceSimulator* sim = nullptr,
+                               bool hide_protection = true) {
+    can_updater::PortFactory factory;
+    if (sim != nullptr) factory = [sim] { return sim->NewPort(); };
     return std::make_unique<TFMain>(
         can_updater::ParseCommandLine(args),
         can_updater::UpdaterSettings{hide_protection, can_test::kSimProtection, program.path()},
-        can_updater::Timing().Scaled(can_test::kScale), can_updater::SequenceTiming().Scaled(can_test::kScale),
-        [this] { return ports; });
+        can_test::PtyTiming(), can_test::PtySequence(), [this] { return ports; }, factory);
   }
 
   // The automatic sequence: from its start timer until it has unwound.
   static void RunSequence(TFMain& window) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
     while ((window.T_Avvio_Auto->isActive() || window.core().Running()) && std::chrono::steady_clock::now() < deadline) {
       QCoreApplication::processEvents();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -55,10 +58,8 @@ class UpdaterWindow : public testing::Test {
   }
 
   std::vector<std::string> AutoArgs(const CanDeviceSimulator& sim, std::size_t firmware_size = 300) {
-    const fs::path firmware = files.Write("MASTER/Sim48102.sim", Pattern(firmware_size, 31));
-    files.Write("bin/bank.bin", Pattern(200, 32));
-    files.Write("bin/bank2.bin", Pattern(100, 33));
-    return {sim.port_path(), "8", "FW", "FR", "PW", "PR", firmware.string(), (files.path() / "bin").string() + "/"};
+    return can_test::AllStepsArgs(sim.port_path(), files, Pattern(firmware_size, 31), Pattern(200, 32),
+                                  Pattern(100, 33));
   }
 
   platform::ui::MessageRecorder messages;
@@ -70,7 +71,7 @@ class UpdaterWindow : public testing::Test {
 TEST_F(UpdaterWindow, ManualLayoutWithAndWithoutTheProtectionGroup) {
   for (const bool hide : {true, false}) {
     SCOPED_TRACE(hide);
-    const auto window = Make({}, hide);
+    const auto window = Make({}, nullptr, hide);
     window->show();
     EXPECT_FALSE(window->Automatic());
     EXPECT_EQ(U(window->windowTitle()), "KS48102 CAN Update");
@@ -130,7 +131,7 @@ TEST_F(UpdaterWindow, AutomaticPanelRunsTheSequenceOnceAndStaysOpen) {
     CanSimOptions options;
     options.protection = c.protection;
     CanDeviceSimulator sim(options);
-    const auto window = Make(AutoArgs(sim));
+    const auto window = Make(AutoArgs(sim), &sim);
     window->show();
     EXPECT_TRUE(window->Automatic());
     EXPECT_EQ(window->size(), QSize(402, 162));
@@ -144,10 +145,37 @@ TEST_F(UpdaterWindow, AutomaticPanelRunsTheSequenceOnceAndStaysOpen) {
     }
     EXPECT_EQ(window->ProgressBar1->value() > 0, c.go_to_app == 1);  // the automatic panel's bar
     EXPECT_EQ(window->GPB->value(), 0);
-    EXPECT_EQ(can_test::GoToApps(sim, c.go_to_app), c.go_to_app);
+    EXPECT_EQ(sim.GoToAppCount(), c.go_to_app);
     EXPECT_TRUE(window->isVisible());  // the user closes it
     EXPECT_TRUE(messages.boxes().empty());
   }
+}
+
+TEST_F(UpdaterWindow, APortThatDoesNotOpenIsReportedInBothModes) {
+  const std::string error = "Serial port \"/nonexistent/ttyUSB9\": open failed: No such file or directory";
+  CanDeviceSimulator sim;
+  std::vector<std::string> args = AutoArgs(sim);
+  args[0] = "/nonexistent/ttyUSB9";
+  const auto automatic = Make(args, &sim);
+  automatic->show();
+  RunSequence(*automatic);
+  ASSERT_EQ(messages.boxes().size(), 1u);
+  EXPECT_EQ(messages.boxes()[0].kind, platform::ui::BoxKind::kError);
+  EXPECT_EQ(messages.boxes()[0].text, error);
+  EXPECT_EQ(U(automatic->LInit->text()), "Device Not Found");
+  EXPECT_EQ(TextColour(automatic->LInit), QColor(255, 0, 0));
+  EXPECT_EQ(automatic->core().worker(), nullptr);
+
+  ports = {"/nonexistent/ttyUSB9"};
+  const auto manual = Make({}, &sim);
+  manual->show();
+  manual->Btn_Connect->click();
+  EXPECT_EQ(U(manual->LStatusCOMPort->text()), "Error!!");
+  ASSERT_EQ(messages.boxes().size(), 2u);
+  EXPECT_EQ(messages.boxes()[1].kind, platform::ui::BoxKind::kError);
+  EXPECT_EQ(messages.boxes()[1].text, error);
+  EXPECT_EQ(manual->core().worker(), nullptr);
+  EXPECT_TRUE(sim.Commands().empty());
 }
 
 TEST_F(UpdaterWindow, ManualButtonsWorkTheDeviceAndLockEachOtherOut) {
@@ -156,7 +184,7 @@ TEST_F(UpdaterWindow, ManualButtonsWorkTheDeviceAndLockEachOtherOut) {
                 std::vector<uint8_t>{0x90, 0xD0, 0x03, 0, 0x20, 0xA1, 0x07, 0, 5, 0, 0, 0, 0, 0, 0, 0});
   program.Write("MASTER/Sim48xxx.sim", Pattern(2000, 34));
   ports = {sim.port_path()};
-  const auto window = Make({});
+  const auto window = Make({}, &sim);
   window->show();
   window->Btn_Connect->click();
   EXPECT_EQ(U(window->LStatusCOMPort->text()), "COM Port Connected");
@@ -196,7 +224,7 @@ TEST_F(UpdaterWindow, ManualButtonsWorkTheDeviceAndLockEachOtherOut) {
 
 TEST_F(UpdaterWindow, CloseDuringTheSequenceWaitsForItToUnwind) {
   CanDeviceSimulator sim;
-  const auto window = Make(AutoArgs(sim, 20000));
+  const auto window = Make(AutoArgs(sim, 20000), &sim);
   window->show();
   bool visible_after_close = false;
   QTimer watch;
@@ -212,7 +240,7 @@ TEST_F(UpdaterWindow, CloseDuringTheSequenceWaitsForItToUnwind) {
   EXPECT_FALSE(window->isVisible());
   EXPECT_EQ(window->core().worker(), nullptr);  // stopped and joined
   EXPECT_EQ(U(window->LFirm->text()), "Error");
-  EXPECT_EQ(can_test::GoToApps(sim, 0), 0);
+  EXPECT_EQ(sim.GoToAppCount(), 0);
 }
 
 }  // namespace

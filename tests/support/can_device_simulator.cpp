@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -80,6 +81,13 @@ void Erase(std::vector<uint32_t>& list, uint32_t value) {
   list.erase(std::find(list.begin(), list.end(), value));
 }
 
+// A frame line to the boot loader's identifier carries the guard word: never logged.
+std::string Masked(std::string line) {
+  constexpr std::string_view kGuarded = "SEND_PACKET=220559FF";
+  if (line.rfind(kGuarded, 0) == 0 && line.size() >= 36) line.replace(20, 16, 16, '*');
+  return line;
+}
+
 void SetRaw(int fd) {
   struct termios2 tio {};
   if (::ioctl(fd, TCGETS2, &tio) != 0) return;
@@ -110,64 +118,133 @@ CanDeviceSimulator::CanDeviceSimulator(CanSimOptions options)
   slave_ = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave_ < 0) throw std::runtime_error("pty slave does not open");
   SetRaw(slave_);  // a cooked slave would echo the adapter's reports back to it
+  if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
   thread_ = std::thread([this] { Run(); });
 }
 
 CanDeviceSimulator::~CanDeviceSimulator() {
-  running_ = false;
+  {
+    std::lock_guard lock(mutex_);
+    running_ = false;
+  }
+  changed_.notify_all();
+  const char stop = 0;
+  (void)!::write(wake_[1], &stop, 1);
   thread_.join();
   if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
+  ::close(wake_[0]);
+  ::close(wake_[1]);
+}
+
+// A real port on the simulator's pty; every write it completes is stamped and
+// counted, so that the simulator knows what it still has to take.
+class CanDeviceSimulator::TapPort final : public platform::ISerialPort {
+ public:
+  explicit TapPort(CanDeviceSimulator& sim) : sim_(sim) {}
+  void Open(const std::string& device, const platform::SerialSettings& settings) override {
+    port_.Open(device, settings);
+  }
+  void Close() override { port_.Close(); }
+  bool IsOpen() const override { return port_.IsOpen(); }
+  void SetBaudRate(uint32_t rate) override { port_.SetBaudRate(rate); }
+  void Write(std::string_view bytes) override {
+    const Clock::time_point at = Clock::now();
+    port_.Write(bytes);
+    sim_.Written(bytes, at);
+  }
+  std::size_t Read(char* buffer, std::size_t count) override { return port_.Read(buffer, count); }
+  long BytesWaiting() override { return port_.BytesWaiting(); }
+  void PurgeInput() override { port_.PurgeInput(); }
+  void PurgeOutput() override { port_.PurgeOutput(); }
+  void WaitInput(std::chrono::microseconds timeout) override { port_.WaitInput(timeout); }
+
+ private:
+  CanDeviceSimulator& sim_;
+  platform::SerialPort port_;
+};
+
+std::unique_ptr<platform::ISerialPort> CanDeviceSimulator::NewPort() { return std::make_unique<TapPort>(*this); }
+
+void CanDeviceSimulator::Written(std::string_view bytes, Clock::time_point at) {
+  std::string text(bytes);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  std::lock_guard lock(mutex_);
+  writes_.push_back({Masked(std::move(text)), at, std::this_thread::get_id()});
+  written_ += bytes.size();
+}
+
+void CanDeviceSimulator::Drain() const {
+  std::unique_lock lock(mutex_);
+  changed_.wait_for(lock, kDrainBound, [this] { return hung_up_ || taken_ >= written_; });
 }
 
 void CanDeviceSimulator::Run() {
   ::prctl(PR_SET_TIMERSLACK, 1UL);  // bus pacing in steps of about 131 us
   std::string pending;
   char buffer[4096];
-  while (running_) {
-    struct pollfd pfd {master_, POLLIN, 0};
-    {
-      std::lock_guard lock(mutex_);
-      if (hung_up_) return;
+  for (;;) {
+    // Blocks until the updater writes or the simulator ends.
+    struct pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
     }
-    if (::poll(&pfd, 1, 5) <= 0 || (pfd.revents & POLLIN) == 0) continue;
+    if (fds[1].revents != 0) return;
     const ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) continue;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;
+    const Clock::time_point arrived = Clock::now();
     pending.append(buffer, static_cast<std::size_t>(n));
     for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
       std::string line = pending.substr(0, end);
       pending.erase(0, end + 1);
       if (!line.empty() && line.back() == '\r') line.pop_back();
       std::vector<Out> out;
-      HandleLine(line, out);
+      const bool executed = HandleLine(line, arrived, out);
+      if (!out.empty()) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !hold_ || !running_; });
+      }
       // Answers go out as one write each, so no pause of the wait splits them.
       std::string chunk;
+      Clock::time_point sent{};
+      const auto send = [&] {
+        sent = Clock::now();
+        return ::write(master_, chunk.data(), chunk.size()) >= 0;
+      };
       for (const Out& part : out) {
         if (part.before.count() > 0) {
-          if (!chunk.empty() && ::write(master_, chunk.data(), chunk.size()) < 0) return;
+          if (!chunk.empty() && !send()) return;
           chunk.clear();
           std::this_thread::sleep_for(part.before);
         }
         chunk += part.text;
       }
-      if (!chunk.empty() && ::write(master_, chunk.data(), chunk.size()) < 0) return;
+      if (!chunk.empty() && !send()) return;
       bool hang_up = false;
       {
         std::lock_guard lock(mutex_);
+        if (executed && sent != Clock::time_point{} && !commands_.empty()) commands_.back().answered = sent;
+        taken_ += end + 1;
         hang_up = hang_up_after_ == 0 && !hung_up_;
       }
+      changed_.notify_all();
       if (hang_up) return HangUp();
     }
   }
 }
 
 void CanDeviceSimulator::HangUp() {
-  std::lock_guard lock(mutex_);
-  hung_up_ = true;
-  ::close(master_);  // every slave descriptor now fails with EIO
-  master_ = -1;
-  ::close(slave_);
-  slave_ = -1;
+  {
+    std::lock_guard lock(mutex_);
+    hung_up_ = true;
+    ::close(master_);  // every slave descriptor now fails with EIO
+    master_ = -1;
+    ::close(slave_);
+    slave_ = -1;
+  }
+  changed_.notify_all();
 }
 
 uint32_t CanDeviceSimulator::ReadSerialRate() const {
@@ -181,27 +258,24 @@ std::chrono::microseconds CanDeviceSimulator::FrameTime() const {
   return std::chrono::microseconds(1000000ull * kFrameBits / can_rate_);
 }
 
-void CanDeviceSimulator::HandleLine(const std::string& line, std::vector<Out>& out) {
+bool CanDeviceSimulator::HandleLine(const std::string& line, Clock::time_point arrived, std::vector<Out>& out) {
   std::lock_guard lock(mutex_);
   const uint32_t serial_rate = ReadSerialRate();
   constexpr std::string_view kSend = "SEND_PACKET=";
   if (line.rfind(kSend, 0) == 0) {
-    std::string logged = line;
     Frame frame{};
     const bool good = line.size() == kSend.size() + 26 && ParseHex(line.substr(12, 8), frame.id) &&
                       DecodeData(std::string_view(line).substr(20, 16), frame.data) && line.substr(36) == "08";
-    if (good && frame.id == kBoot) logged.replace(20, 16, 16, '*');
-    lines_.push_back({logged, serial_rate});
-    if (!good || !can_enabled_) return;
+    lines_.push_back({Masked(line), serial_rate, arrived});
+    if (!good || !can_enabled_) return false;
     ++frames_sent_;
     if (hang_up_after_ > 0) --hang_up_after_;
     const auto frame_time = FrameTime();
     if (options_.echo_closing && frame.id == kLength) out.push_back({Report(frame.id, frame.data), frame_time});
     else if (frame_time.count() > 0) out.push_back({"", frame_time});
-    HandleFrame(frame, out);
-    return;
+    return HandleFrame(frame, arrived, out);
   }
-  lines_.push_back({line, serial_rate});
+  lines_.push_back({line, serial_rate, arrived});
   uint32_t rate;
   if (line.rfind("BAUDRATE_CAN=", 0) == 0 && line.size() == 21 && ParseHex(line.substr(13), rate)) {
     can_rate_ = rate;
@@ -209,11 +283,12 @@ void CanDeviceSimulator::HandleLine(const std::string& line, std::vector<Out>& o
     can_enabled_ = true;
   }
   if (options_.ack_lines) out.push_back({"OK\r\n", std::chrono::microseconds(0)});
+  return false;
 }
 
-void CanDeviceSimulator::HandleFrame(const Frame& frame, std::vector<Out>& out) {
+bool CanDeviceSimulator::HandleFrame(const Frame& frame, Clock::time_point arrived, std::vector<Out>& out) {
   const uint32_t listening = in_boot_ ? kBootRate : options_.device_rate;
-  if (can_rate_ != listening) return;  // not heard at this rate
+  if (can_rate_ != listening) return false;  // not heard at this rate
   if (!in_boot_) {
     if (frame.id == kWake && frame.data == std::array<uint8_t, 8>{}) {
       ++wakes_;
@@ -223,15 +298,16 @@ void CanDeviceSimulator::HandleFrame(const Frame& frame, std::vector<Out>& out) 
       wakes_ = 0;
       text_.clear();
     }
-    return;
+    return false;
   }
   if (frame.id >= kCommandBase && frame.id < kCommandBase + 8 * 64 && (frame.id - kCommandBase) % 8 == 0) {
     const std::size_t at = frame.id - kCommandBase;
+    if (text_.empty()) text_arrived_ = arrived;
     if (text_.size() < at + 8) text_.resize(at + 8, ' ');
     for (int i = 0; i < 8; ++i) text_[at + i] = static_cast<char>(frame.data[i]);
-    return;
+    return false;
   }
-  if (frame.id != kLength) return;
+  if (frame.id != kLength) return false;
   const auto digit = [&](int i) { return frame.data[i] >= '0' && frame.data[i] <= '9' ? frame.data[i] - '0' : -1; };
   const int length = digit(0) < 0 || digit(1) < 0 || digit(2) < 0 ? -1 : digit(0) * 100 + digit(1) * 10 + digit(2);
   const bool filled = std::all_of(frame.data.begin() + 3, frame.data.end(), [](uint8_t c) { return c == '0'; });
@@ -239,11 +315,13 @@ void CanDeviceSimulator::HandleFrame(const Frame& frame, std::vector<Out>& out) 
                          ? text_.substr(0, static_cast<std::size_t>(length))
                          : std::string();
   text_.clear();
-  if (!text.empty()) Execute(text, out);
+  if (text.empty()) return false;
+  Execute(text, out);
+  return true;
 }
 
 void CanDeviceSimulator::Execute(const std::string& text, std::vector<Out>& out) {
-  commands_.push_back(text);
+  commands_.push_back({text, text_arrived_, std::nullopt});
   if (answers_ == Answers::kNone) return;
   const uint32_t id = answers_ == Answers::kWrong ? kForeign : kBoot;
   uint32_t type, address, code, count;
@@ -345,7 +423,16 @@ void CanDeviceSimulator::SetAnswerDelay(std::chrono::microseconds delay) {
   options_.answer_delay = delay;
 }
 
+void CanDeviceSimulator::HoldAnswers(bool hold) {
+  {
+    std::lock_guard lock(mutex_);
+    hold_ = hold;
+  }
+  changed_.notify_all();
+}
+
 std::vector<uint8_t> CanDeviceSimulator::Memory(uint32_t address, std::size_t length) const {
+  Drain();
   std::lock_guard lock(mutex_);
   if (address > memory_.size() || length > memory_.size() - address) return {};
   return std::vector<uint8_t>(memory_.begin() + address, memory_.begin() + address + length);
@@ -358,28 +445,44 @@ void CanDeviceSimulator::SetMemory(uint32_t address, std::span<const uint8_t> by
 }
 
 bool CanDeviceSimulator::InBoot() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return in_boot_;
 }
 
 int CanDeviceSimulator::GoToAppCount() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return go_to_app_;
 }
 
 int CanDeviceSimulator::BootRequests() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return boot_requests_;
 }
 
 std::vector<CanDeviceSimulator::Line> CanDeviceSimulator::Lines() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return lines_;
 }
 
 std::vector<std::string> CanDeviceSimulator::Commands() const {
+  std::vector<std::string> texts;
+  for (const Command& command : CommandLog()) texts.push_back(command.text);
+  return texts;
+}
+
+std::vector<CanDeviceSimulator::Command> CanDeviceSimulator::CommandLog() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return commands_;
+}
+
+std::vector<CanDeviceSimulator::Write> CanDeviceSimulator::Writes() const {
+  std::lock_guard lock(mutex_);
+  return writes_;
 }
 
 uint32_t CanDeviceSimulator::SerialRate() const {
@@ -388,24 +491,29 @@ uint32_t CanDeviceSimulator::SerialRate() const {
 }
 
 uint32_t CanDeviceSimulator::AdapterCanRate() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return can_rate_;
 }
 
 int CanDeviceSimulator::FramesSent() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return frames_sent_;
 }
 
 int CanDeviceSimulator::ReportsWritten() const {
+  Drain();
   std::lock_guard lock(mutex_);
   return reports_;
 }
 
 void CanDeviceSimulator::ClearLog() {
+  Drain();
   std::lock_guard lock(mutex_);
   lines_.clear();
   commands_.clear();
+  writes_.clear();
 }
 
 }  // namespace test_support

@@ -10,12 +10,17 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/serial_port.h"
 
 namespace test_support {
 
@@ -31,13 +36,33 @@ struct CanSimOptions {
   uint32_t protection = 0x12345678;            // at 0x078000, most significant byte first
 };
 
+// What the device has taken is read after the fact: the accessors that report
+// it (Lines, Commands, Memory, InBoot, counts) first wait, at most kDrainBound,
+// until the simulator has handled every byte written through its ports.
 class CanDeviceSimulator {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kDrainBound{30};
+
   enum class Answers { kNormal, kNone, kWrong };
 
   struct Line {
     std::string text;      // without CR LF; the guard word masked
     uint32_t serial_rate;  // the port's baud rate when it arrived
+    Clock::time_point arrived;
+  };
+  // A command text the boot loader received complete.
+  struct Command {
+    std::string text;
+    Clock::time_point arrived;                   // its first frame
+    std::optional<Clock::time_point> answered;   // just before its last report was sent
+  };
+  // One write into a port of NewPort(), stamped when the updater handed the
+  // bytes over, before the pty or this simulator's thread could delay them.
+  struct Write {
+    std::string text;  // without CR LF; the guard word masked
+    Clock::time_point at;
+    std::thread::id thread;
   };
 
   explicit CanDeviceSimulator(CanSimOptions options = {});
@@ -46,6 +71,9 @@ class CanDeviceSimulator {
   CanDeviceSimulator& operator=(const CanDeviceSimulator&) = delete;
 
   const std::string& port_path() const { return slave_path_; }
+  // A termios port (platform::SerialPort) whose writes the simulator counts
+  // and stamps; it may outlive nothing of the simulator.
+  std::unique_ptr<platform::ISerialPort> NewPort();
 
   // Faults. kNone: the boot loader stays silent; kWrong: it answers from
   // another identifier and refuses writes.
@@ -55,6 +83,8 @@ class CanDeviceSimulator {
   void CorruptReads(uint32_t address);     // reads there return one wrong byte, well formed
   void HangUpAfterFrames(int frames);      // the adapter vanishes after that many more frames
   void SetAnswerDelay(std::chrono::microseconds delay);
+  // While held, nothing is answered and nothing more is taken.
+  void HoldAnswers(bool hold);
 
   std::vector<uint8_t> Memory(uint32_t address, std::size_t length) const;
   void SetMemory(uint32_t address, std::span<const uint8_t> bytes);
@@ -64,6 +94,8 @@ class CanDeviceSimulator {
 
   std::vector<Line> Lines() const;
   std::vector<std::string> Commands() const;  // command texts the boot loader received complete
+  std::vector<Command> CommandLog() const;
+  std::vector<Write> Writes() const;          // at once, no wait
   uint32_t SerialRate() const;                // as the updater set it
   uint32_t AdapterCanRate() const;
   int FramesSent() const;                     // "SEND_PACKET=" lines taken
@@ -79,25 +111,36 @@ class CanDeviceSimulator {
     std::string text;
     std::chrono::microseconds before;
   };
+  class TapPort;
 
   void Run();
-  void HandleLine(const std::string& line, std::vector<Out>& out);
-  void HandleFrame(const Frame& frame, std::vector<Out>& out);
+  // True when it completed a command text.
+  bool HandleLine(const std::string& line, Clock::time_point arrived, std::vector<Out>& out);
+  bool HandleFrame(const Frame& frame, Clock::time_point arrived, std::vector<Out>& out);
   void Execute(const std::string& text, std::vector<Out>& out);
   void Answer(const std::vector<std::array<uint8_t, 8>>& payloads, uint32_t id, std::vector<Out>& out);
   std::string Report(uint32_t id, const std::array<uint8_t, 8>& data) const;
   std::chrono::microseconds FrameTime() const;
   uint32_t ReadSerialRate() const;
   void HangUp();
+  void Drain() const;
+  void Written(std::string_view bytes, Clock::time_point at);  // from a TapPort
 
   CanSimOptions options_;
   int master_ = -1;
   int slave_ = -1;  // held so the master stays readable when the updater closes
+  int wake_[2] = {-1, -1};  // ends the blocked reader
   std::string slave_path_;
   std::thread thread_;
   std::atomic<bool> running_{true};
 
   mutable std::mutex mutex_;
+  mutable std::condition_variable changed_;
+  uint64_t written_ = 0;  // bytes written through the tap ports
+  uint64_t taken_ = 0;    // bytes read and handled, answers sent
+  bool hold_ = false;
+  std::vector<Write> writes_;
+  Clock::time_point text_arrived_{};
   std::vector<uint8_t> memory_;
   bool can_enabled_ = false;
   uint32_t can_rate_ = 0;
@@ -113,7 +156,7 @@ class CanDeviceSimulator {
   int hang_up_after_ = -1;
   bool hung_up_ = false;
   std::vector<Line> lines_;
-  std::vector<std::string> commands_;
+  std::vector<Command> commands_;
   int frames_sent_ = 0;
   int reports_ = 0;
 };
