@@ -103,6 +103,8 @@ class Updater {
   std::optional<uint32_t> NumberOf(const std::string& text);
   // An internal-data write waited for; false, with the error box, unless it completed.
   bool WriteInternal(int n_byte, int type, std::span<const uint8_t> data, std::string_view failure);
+  // A port that fails to open, or is not open within the bound, goes to the
+  // error box, and its worker is stopped and joined (the port closed).
   void ConnectPort(const std::string& port_name);
   void StopWorker();
   bool ProtectionCheck();

@@ -72,7 +72,7 @@ class CanDeviceSimulator {
 
   const std::string& port_path() const { return slave_path_; }
   // A termios port (platform::SerialPort) whose writes the simulator counts
-  // and stamps; it may outlive nothing of the simulator.
+  // and stamps; it must not outlive the simulator.
   std::unique_ptr<platform::ISerialPort> NewPort();
 
   // Faults. kNone: the boot loader stays silent; kWrong: it answers from
