@@ -99,7 +99,7 @@ TEST_F(UpdaterWindow, ManualLayoutWithAndWithoutTheProtectionGroup) {
 // The automatic panel is measured hidden, as the code places it.
 TEST_F(UpdaterWindow, TextsFitTheirControls) {
   for (const bool hide : {true, false}) {
-    const auto window = Make({}, hide);
+    const auto window = Make({}, nullptr, hide);
     window->show();
     EXPECT_EQ(test_support::CutTextsOnEveryPage(window.get()), std::vector<std::string>()) << hide;
   }

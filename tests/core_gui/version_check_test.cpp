@@ -266,7 +266,7 @@ TEST(OptionsRules, LanguagePages) {
   EXPECT_EQ(core::NextLanguagePage(2, 7), 2);
   EXPECT_EQ(core::PrevLanguagePage(1), 1);
   EXPECT_EQ(core::PrevLanguagePage(3), 2);
-  for (const auto [internet, update, update_enabled, check_enabled] :
+  for (const auto& [internet, update, update_enabled, check_enabled] :
        {std::tuple{false, false, false, false}, std::tuple{false, true, false, false},
         std::tuple{true, false, true, false}, std::tuple{true, true, true, true}}) {
     const core::ConnectionBoxes boxes = core::Update_CheckBox(internet, update);
