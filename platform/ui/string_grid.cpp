@@ -167,7 +167,6 @@ StringGrid::StringGrid(QWidget* parent, int col_count, int row_count) : QTableWi
   horizontalHeader()->setSectionsMovable(false);
   horizontalHeader()->setHighlightSections(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSortingEnabled(false);
   setWordWrap(false);
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(col, row + 1); });
   connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { emit DblClickCell(col, row + 1); });
@@ -182,7 +181,10 @@ void StringGrid::SetColCount(int col_count) {
   const int old = columnCount();
   setColumnCount(col_count);
   columns_.resize(static_cast<std::size_t>(col_count));
-  for (int col = old; col < col_count; ++col) setHorizontalHeaderItem(col, new QTableWidgetItem());
+  {
+    const QSignalBlocker quiet(model());  // empty headers change nothing shown
+    for (int col = old; col < col_count; ++col) setHorizontalHeaderItem(col, new QTableWidgetItem());
+  }
   if (built_) {
     FillItems(platform::CellTable());
   } else {

@@ -43,13 +43,13 @@ TEST(Xml, AttributesInOnePassReadAsOneByOne) {
   constexpr std::string_view kNames[] = {"a", "b", "c", "d"};
   for (const char* row : {"<row a=\"1\" b=\"2\" c=\"3\" d=\"4\"/>", "<row d=\"4\" c=\"3\" b=\"2\" a=\"1\"/>",
                           "<row b=\"2\" x=\"0\" b=\"twice\" d=\"\"/>", "<row c=\"3\" a=\"1\" c=\"again\"/>", "<row/>"}) {
-    const platform::XmlNode node = XmlDocument::Parse(row).Root();
+    const XmlDocument doc = XmlDocument::Parse(row);
+    const platform::XmlNode node = doc.Root();
     const std::vector<std::optional<std::string_view>> values = node.Attributes(kNames);
     ASSERT_EQ(values.size(), std::size(kNames));
     for (std::size_t k = 0; k < values.size(); ++k) {
       const std::optional<std::string> one = node.Attribute(kNames[k]);
-      EXPECT_EQ(values[k].has_value(), one.has_value()) << row << " " << kNames[k];
-      if (one) EXPECT_EQ(*values[k], *one) << row << " " << kNames[k];
+      EXPECT_EQ(values[k], one ? std::optional<std::string_view>(*one) : std::nullopt) << row << " " << kNames[k];
     }
   }
 }
