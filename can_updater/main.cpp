@@ -6,6 +6,7 @@
 
 #include "can_updater/command_line.h"
 #include "can_updater/updater_window.h"
+#include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
 #ifdef TESSLAR_UPDATER_TEST_TIMING
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   char* qt_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : program_name, nullptr};
   QApplication app(qt_argc, qt_argv);
+  platform::ui::UseFormFont();
 
   can_updater::Timing timing;
   can_updater::SequenceTiming sequence;

@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -19,7 +20,7 @@
 #include "core/store/device_image.h"
 #include "core/update/can_update_dialog.h"
 #include "core/update/ethernet_update_dialog.h"
-#include "core/update/program_starter.h"
+#include "core/update/start_program.h"
 #include "core/update/test_ping_dialog.h"
 #include "core/variants.h"
 #include "core/version_check.h"
@@ -40,6 +41,7 @@
 #include "profibus/offsets_dialog.h"
 #include "profibus/slave_editor_dialog.h"
 #include "profibus/user_prm_dialog.h"
+#include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -80,9 +82,7 @@ void Place(QWidget* widget, const core::ControlPlace& place) {
 
 TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* parent) : QWidget(parent) {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-  QFont form_font(QStringLiteral("Verdana"));
-  form_font.setPointSize(8);
-  setFont(form_font);
+  setFont(platform::ui::FormFont(QStringLiteral("Verdana")));
   platform::ui::ApplyFormColours(this);
 
   L_SW_Code = MakeLabel(this, 16, 8, false);
@@ -165,6 +165,7 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   }
   connect(LL_Update, &platform::ui::LinkLabel::LinkClicked, this, &TFTesslareFirmWare::LL_UpdateLinkClick);
   connect(Timer_Update, &QTimer::timeout, this, &TFTesslareFirmWare::Timer_UpdateTimer);
+  connect(version_checker, &VersionChecker::BusyChanged, this, &TFTesslareFirmWare::VersionCheckerBusyChanged);
 
   FormCreate(app_dir);
 }
@@ -217,7 +218,11 @@ void TFTesslareFirmWare::ApplyStepLayout() {
 
 void TFTesslareFirmWare::Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter,
                                        uint8_t tipo) {
-  core::StartProgramWithErrorBox(this, NomeSW, Parameter, tipo);
+  const core::StartResult result = core::StartProgram(NomeSW, Parameter, tipo);
+  if (result.started) return;
+  // Over the update dialog that asked, when one is open.
+  QWidget* owner = QApplication::activeModalWidget();
+  platform::ui::ErrorBox(owner != nullptr ? owner : this, NomeSW.string() + ": " + result.error_text);
 }
 
 void TFTesslareFirmWare::Crea_EDS() { gateway::Crea_EDS(this); }
@@ -352,14 +357,18 @@ void TFTesslareFirmWare::LL_UpdateLinkClick() {
 }
 
 void TFTesslareFirmWare::Timer_UpdateTimer() {
-  Timer_Update->stop();
-  if (version_checker->busy()) return;  // the running query re-arms the timer
+  Timer_Update->stop();  // the query's end re-arms it
+  // A tick during the options dialog's query takes that query's answer.
   version_checker->Check_Version([this](bool newer) {
     if (newer) LL_Update->SetLink(core::UpdateAnchor(core::g_product_variant), core::LangText(388));
     LL_Update->setVisible(newer);
     Timer_Update->setInterval(core::g_version_check_config.period_ms);
-    if (core::g_enable_internet && core::g_enable_update) Timer_Update->start();
   });
+}
+
+void TFTesslareFirmWare::VersionCheckerBusyChanged() {
+  // Whoever's query ended, the options as they are now decide.
+  if (!version_checker->busy()) SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
 }
 
 void TFTesslareFirmWare::SetUpdateTimerEnabled(bool enabled) {

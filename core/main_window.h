@@ -34,13 +34,15 @@ class TFTesslareFirmWare : public QWidget {
   void Crea_Gds();
   // Starts an updater program with its arguments (no shell) and waits a
   // bounded time for it to end; a start failure is shown in an error box.
+  // Every update dialog starts its updater through it.
   void Start_Program(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter, uint8_t tipo);
   void Save_Setting();
   void Change_Language();
   void Set_Lang();
 
-  // Enables or stops the update check's timer; enabling a running timer, or
-  // one whose query is under way, changes nothing.
+  // Enables or stops the update check's timer; enabling a running timer
+  // changes nothing, and while a query is under way the timer waits for its
+  // end, which re-arms it when both internet options are set.
   void SetUpdateTimerEnabled(bool enabled);
 
   VersionChecker* version_checker;
@@ -93,6 +95,7 @@ class TFTesslareFirmWare : public QWidget {
 
  private:
   void FormCreate(const std::string& app_dir);
+  void VersionCheckerBusyChanged();
   void SetConfigurationLabels();
   void ApplyStepLayout();
 };

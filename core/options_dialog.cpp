@@ -16,6 +16,7 @@
 #include "core/version_checker.h"
 #include "core/web_links.h"
 #include "platform/files.h"
+#include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -46,6 +47,7 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
   P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
   Btn_Home = new QPushButton(QStringLiteral("Language"), P_Title);
   Btn_Home->setGeometry(kWidth - 60, 6, 50, 50);
+  platform::ui::FitCaptionFont(Btn_Home);
 
   P_Main = NewPage(this);
   Btn_Language = new QPushButton(P_Main);
@@ -94,6 +96,8 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
   connect(CB_En_Con, &QCheckBox::clicked, this, &TFSetting::CB_En_ConClick);
   connect(CB_Update, &QCheckBox::clicked, this, &TFSetting::CB_En_ConClick);
   connect(Btn_Check_Update, &QPushButton::clicked, this, &TFSetting::Btn_Check_UpdateClick);
+  // The timer's queries too: the button is disabled while any runs.
+  if (checker_ != nullptr) connect(checker_, &VersionChecker::BusyChanged, this, &TFSetting::Update_CheckBox);
   connect(LL_Check_Update, &platform::ui::LinkLabel::LinkClicked, this, &TFSetting::LL_Check_UpdateLinkClick);
   connect(P_Button->Btn_OK, &QPushButton::clicked, this, &TFSetting::LbButton2Click);
   connect(P_Button->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -224,7 +228,6 @@ void TFSetting::LbButton2Click() {
 
 void TFSetting::Btn_Check_UpdateClick() {
   if (checker_ == nullptr) return;
-  Btn_Check_Update->setEnabled(false);
   checker_->Check_Version([this](bool newer) {
     if (newer) {
       LL_Check_Update->SetLink(core::UpdateAnchor(core::g_product_variant), LangText(388));
@@ -232,7 +235,6 @@ void TFSetting::Btn_Check_UpdateClick() {
       LL_Check_Update->setText(Q(LangText(389)).toHtmlEscaped());
     }
     LL_Check_Update->show();
-    Update_CheckBox();
   });
 }
 

@@ -17,6 +17,7 @@ bool VersionChecker::busy() const { return !waiting_.empty(); }
 void VersionChecker::Check_Version(std::function<void(bool)> done) {
   waiting_.push_back(std::move(done));
   if (waiting_.size() > 1) return;  // the running query answers this caller too
+  emit BusyChanged();
   const core::VersionCheckConfig& config = core::g_version_check_config;
   const platform::ui::HttpGetOptions options{config.timeout_ms, config.max_body_bytes, kAccept};
   const int variant = core::g_product_variant;
@@ -25,5 +26,6 @@ void VersionChecker::Check_Version(std::function<void(bool)> done) {
     std::vector<std::function<void(bool)>> waiting;
     waiting.swap(waiting_);
     for (auto& callback : waiting) callback(newer);
+    emit BusyChanged();
   });
 }

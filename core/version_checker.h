@@ -1,5 +1,6 @@
 // Asks the version service whether a newer version exists, without blocking
 // the window. One query at a time: a second caller waits for the same answer.
+// The main window's timer and the options dialog share it.
 #pragma once
 
 #include <QObject>
@@ -20,6 +21,10 @@ class VersionChecker : public QObject {
   // done(true) when the service names a newer version; any failure gives false.
   void Check_Version(std::function<void(bool)> done);
   bool busy() const;
+
+ signals:
+  // A query began, or ended after its callers had their answer; busy() says which.
+  void BusyChanged();
 
  private:
   platform::ui::HttpGet* http_;

@@ -2,10 +2,8 @@
 
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
-#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -63,7 +61,7 @@ StringGrid* NewGrid(QWidget* page, const char* name, int col_count) {
 
 }  // namespace
 
-TFBACnetAccess::TFBACnetAccess(QWidget* parent) : QDialog(parent) { FormCreate(); }
+TFBACnetAccess::TFBACnetAccess(QWidget* parent) : platform::ui::LoadingDialog(parent, true) { FormCreate(); }
 
 void TFBACnetAccess::FormCreate() {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -155,7 +153,6 @@ void TFBACnetAccess::ShowTables(const gateway::BacnetMasterTables& tables) {
 }
 
 bool TFBACnetAccess::FormShow() {
-  load_failed_ = true;
   gateway::BacnetMasterTables empty;
   empty.Reset();
   ShowTables(empty);
@@ -193,20 +190,7 @@ bool TFBACnetAccess::FormShow() {
   const int first_col = gateway::KeyColumn(App_BACnet_Type) == gateway::read_col::kAddress ? 1 : 2;
   ACG1->SelectCell(first_col, 1);
   ACG2->SelectCell(first_col, 1);
-  load_failed_ = false;
   return true;
-}
-
-void TFBACnetAccess::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
-    }
-  }
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  // A file that did not load is never written over: the dialog goes as Cancel.
-  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 bool TFBACnetAccess::Controllo_dati() {
@@ -218,7 +202,7 @@ bool TFBACnetAccess::Controllo_dati() {
 }
 
 void TFBACnetAccess::Btn_OKClick() {
-  if (load_failed_) {
+  if (LoadFailed()) {
     reject();
     return;
   }

@@ -3,9 +3,8 @@
 // reloads the BACnet type from "pargen.xml" and the tables from their file.
 #pragma once
 
-#include <QDialog>
-
 #include "gateway/bacnet_master_tables.h"
+#include "platform/ui/loading_dialog.h"
 
 class QPushButton;
 class QTabWidget;
@@ -16,7 +15,7 @@ class StringGrid;
 class TitlePanel;
 }  // namespace platform::ui
 
-class TFBACnetAccess : public QDialog {
+class TFBACnetAccess : public platform::ui::LoadingDialog {
   Q_OBJECT
 
  public:
@@ -49,18 +48,15 @@ class TFBACnetAccess : public QDialog {
   void Btn_DelRowClick();
   void Btn_InsRowClick();
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void FormCreate();
-  bool FormShow();
+  // Loads the BACnet type and the tables; after a load error, which is shown,
+  // the dialog does not open.
+  bool FormShow() override;
   // Shows the first failing check; true when every row passes.
   bool Controllo_dati();
   void Delete_Row(int row, platform::ui::StringGrid* grid);
   void Insert_Row(int row, platform::ui::StringGrid* grid);
   platform::ui::StringGrid* ActiveGrid() const;
   std::string Str_Hint_Read(int row, int col) const;
-
-  bool load_failed_ = false;
 };

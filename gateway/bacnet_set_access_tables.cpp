@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -39,15 +40,18 @@ std::optional<std::string> ReadSection(const platform::XmlNode& section, const c
         rows[static_cast<std::size_t>(i)].Attributes(kViewAttributes);
     for (std::size_t a = 0; a < kViewAttributes.size(); ++a) {
       if (!values[a]) {
-        return "\"" + source + "\": " + name + ", row " + std::to_string(i + 1) + ": \"" +
-               std::string(kViewAttributes[a]) + "\" is missing";
+        return platform::FilePlace(source)
+            .Element(name)
+            .At("row " + std::to_string(i + 1))
+            .Element(kViewAttributes[a])
+            .Missing();
       }
     }
     for (std::size_t a = 0; a < kViewAttributes.size(); ++a) table.SetCells(kViewCols[a], i + 1, *values[a]);
   }
   if (rows.size() > kMaxViewRows) {
-    return "\"" + source + "\": " + name + " holds more than " + std::to_string(kMaxViewRows) +
-           " rows: the rest is not shown";
+    return platform::FilePlace(source).Element(name).Problem("holds more than " + std::to_string(kMaxViewRows) +
+                                                             " rows: the rest is not shown");
   }
   return std::nullopt;
 }

@@ -122,7 +122,6 @@ int TFCanopenAccess::Edit(const std::vector<profibus::Device>& devices) {
 
 
 bool TFCanopenAccess::FormShow() {
-  load_failed_ = true;
   ShowTables(gateway::CanopenAccessTables::Empty(file_));
   PageControl1->setCurrentWidget(page_a);
   try {
@@ -139,7 +138,6 @@ bool TFCanopenAccess::FormShow() {
   }
   sga->SelectCell(gateway::kCanopenKeyCol, 1);
   sgb->SelectCell(gateway::kCanopenKeyCol, 1);
-  load_failed_ = false;
   return true;
 }
 
@@ -155,7 +153,7 @@ bool TFCanopenAccess::Controllo_dati() {
 }
 
 void TFCanopenAccess::Btn_OKClick() {
-  if (load_failed_) {
+  if (LoadFailed()) {
     reject();
     return;
   }

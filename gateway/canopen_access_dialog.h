@@ -91,7 +91,6 @@ class TFCanopenAccess : public platform::ui::LoadingDialog {
 
   gateway::CanopenFile file_;
   Texts texts_;
-  bool load_failed_ = false;
 };
 
 // The network editor's CANopen buttons (variant 8): each opens its dialog

@@ -4,6 +4,8 @@
 #include <optional>
 #include <system_error>
 
+#include "platform/file_place.h"
+
 namespace gateway {
 namespace {
 
@@ -14,13 +16,11 @@ bool IsMissing(const std::filesystem::path& file) {
   return std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found;
 }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, const platform::XmlNode& node,
                  platform::CellTable& table, std::vector<std::string>& warnings) {
+  const platform::FilePlace place = platform::FilePlace(shape.file_name).Element(section.name);
   if (!node) {
-    warnings.push_back(Quoted(shape.file_name) + " has no " + Quoted(section.name) +
-                       " section: its table opens empty.");
+    warnings.push_back(place.Problem("is missing: its table opens empty."));
     return;
   }
   const std::vector<platform::XmlNode> rows = node.Children();
@@ -32,16 +32,16 @@ void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, 
       const std::optional<std::string_view>& value = values[col];
       if (!value && !attribute_missing) {
         attribute_missing = true;  // one warning per section is enough
-        warnings.push_back(Quoted(shape.file_name) + ": row " + std::to_string(i + 1) + " of " + Quoted(section.name) +
-                           " has no " + Quoted(section.attributes[col]) + " attribute: such cells open empty.");
+        warnings.push_back(place.At("row " + std::to_string(i + 1))
+                               .Element(section.attributes[col])
+                               .Problem("is missing: such cells open empty."));
       }
       table.SetCells(col, i + 1, value.value_or(""));
     }
   }
   if (static_cast<int>(rows.size()) > taken) {
-    warnings.push_back(Quoted(shape.file_name) + " holds " + std::to_string(rows.size()) + " rows in " +
-                       Quoted(section.name) + ": only the first " + std::to_string(taken) +
-                       " are kept, and OK saves only those.");
+    warnings.push_back(place.Problem("holds " + std::to_string(rows.size()) + " rows: only the first " +
+                                     std::to_string(taken) + " are kept, and OK saves only those."));
   }
 }
 

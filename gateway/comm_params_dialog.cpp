@@ -3,14 +3,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
+
+#include <algorithm>
 
 #include "core/language.h"
 #include "core/program_state.h"
@@ -43,10 +41,13 @@ constexpr int kLabelLeft = 10;
 constexpr int kFieldLeft = 124;
 constexpr int kFieldWidth = 80;
 constexpr int kWideFieldWidth = 160;
+constexpr int kComboWidth = 100;
 constexpr int kOctetWidth = 38;
 constexpr int kOctetStep = 44;
 constexpr int kBoxBottomMargin = 10;
 constexpr int kSerialBottomMargin = 15;
+constexpr int kBacnetIpHeight = 312;        // GB_BACnet_M with all its rows
+constexpr int kEthernetUpdateHeight = 190;  // GB_BACnet_M with address, mask and gateway only
 constexpr int kButtonGap = 13;
 constexpr int kButtonHeight = 26;
 constexpr int kClientBottom = 54;   // client height: bottom of the last box + 54
@@ -84,7 +85,8 @@ QComboBox* NewCombo(QWidget* box, const char* name, int top, const QStringList& 
   auto* combo = new QComboBox(box);
   combo->setObjectName(QString::fromUtf8(name));
   combo->addItems(items);
-  combo->setGeometry(kFieldLeft, top, 100, kEditHeight + 2);
+  // As wide as its longest item needs.
+  combo->setGeometry(kFieldLeft, top, std::max(kComboWidth, combo->sizeHint().width()), kEditHeight + 2);
   return combo;
 }
 
@@ -118,7 +120,7 @@ std::string Text(const QLineEdit* edit) { return U(edit->text()); }
 
 }  // namespace
 
-TFpargen::TFpargen(QWidget* parent) : QDialog(parent), variant_(core::g_product_variant) {
+TFpargen::TFpargen(QWidget* parent) : platform::ui::LoadingDialog(parent, true), variant_(core::g_product_variant) {
   setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
   title_panel = platform::ui::SetUpDialog(this, kClientWidth, kFirstBoxTop, kTitleHeight, Q(core::g_product_code));
 
@@ -469,11 +471,11 @@ void TFpargen::Move_GroupBoxs() {
     GB_BACnet_Serial->show();
     bottom = Bottom(GB_BACnet_Serial);
     GB_BACnet_M->setTitle(QStringLiteral(" Ethernet Update "));
-    GB_BACnet_M->resize(kBoxWidth, Bottom(BACnet_M.GAT[0]) + kBoxBottomMargin);
+    GB_BACnet_M->resize(kBoxWidth, kEthernetUpdateHeight);
   } else {
     GB_BACnet_Serial->hide();
     GB_BACnet_M->setTitle(QStringLiteral(" BACnet "));
-    GB_BACnet_M->resize(kBoxWidth, Bottom(E_BACnet_Dev_Ide) + kBoxBottomMargin);
+    GB_BACnet_M->resize(kBoxWidth, kBacnetIpHeight);
   }
   GB_BACnet_M->move(kBoxLeft, bottom + kBoxGap);
   GB_BACnet_M->show();
@@ -608,34 +610,19 @@ bool TFpargen::FormShow() {
   try {
     form = gateway::LoadPargen(core::g_pargen_file, variant_);
   } catch (const platform::XmlError& error) {
-    load_failed_ = true;
     platform::ui::ErrorBox(this, error.what());
     return false;
   } catch (const platform::FileError& error) {
-    load_failed_ = true;
     platform::ui::ErrorBox(this, error.what());
     return false;
   }
-  load_failed_ = false;
   ShowForm(form);
   E_Pro_ID->setFocus();
   return true;
 }
 
-void TFpargen::showEvent(QShowEvent* event) {
-  if (!event->spontaneous()) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      move(screen->availableGeometry().center() - rect().center());
-    }
-  }
-  QDialog::showEvent(event);
-  if (event->spontaneous()) return;
-  // A file that did not load is never written over: the dialog goes as Cancel.
-  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
-}
-
 void TFpargen::bitbtn1_Click() {
-  if (load_failed_) {
+  if (LoadFailed()) {
     reject();
     return;
   }
@@ -665,7 +652,7 @@ bool TFpargen::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  return QDialog::eventFilter(watched, event);
+  return platform::ui::LoadingDialog::eventFilter(watched, event);
 }
 
 void TFpargen::KeyPress(QLineEdit* box) {

@@ -3,14 +3,13 @@
 // every opening reloads the file.
 #pragma once
 
-#include <QDialog>
-
 #include <array>
 #include <map>
 #include <utility>
 #include <vector>
 
 #include "gateway/pargen_file.h"
+#include "platform/ui/loading_dialog.h"
 
 class QAbstractButton;
 class QCheckBox;
@@ -23,7 +22,7 @@ class ButtonPanel;
 class TitlePanel;
 }  // namespace platform::ui
 
-class TFpargen : public QDialog {
+class TFpargen : public platform::ui::LoadingDialog {
   Q_OBJECT
 
  public:
@@ -119,12 +118,12 @@ class TFpargen : public QDialog {
   void CB_BACnet_TypeChange();
 
  protected:
-  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
-  bool FormShow();
+  // Loads "pargen.xml"; after a load error, which is shown, the dialog does not open.
+  bool FormShow() override;
   void Move_GroupBoxs();
   // The '.' key of an octet box: never inserted; the focus moves on along the chain.
   void KeyPress(QLineEdit* box);
@@ -140,7 +139,6 @@ class TFpargen : public QDialog {
   void PlaceButtons(int last_bottom);
 
   int variant_;
-  bool load_failed_ = false;
   std::vector<std::pair<QGroupBox*, int>> lang_boxes_;
   std::vector<std::pair<QLabel*, int>> lang_labels_;
   std::vector<std::pair<QAbstractButton*, int>> lang_buttons_;

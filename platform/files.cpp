@@ -83,12 +83,25 @@ std::string ReadFileBytes(const fs::path& path, std::size_t max_bytes) {
 
 namespace {
 
+FileFault& InstalledFault() {
+  static FileFault fault;
+  return fault;
+}
+
+// True, with errno set, when the test seam fails this step.
+bool Injected(std::string_view step, const fs::path& target) {
+  const FileFault& fault = InstalledFault();
+  const int error_number = fault ? fault(step, target) : 0;
+  if (error_number != 0) errno = error_number;
+  return error_number != 0;
+}
+
 // Writes bytes into a fresh temporary file beside target, flushed, closed and
 // with the mode target should have; returns its name. On failure the
 // temporary file is removed and FileError names target.
 std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   std::string temp = target.string() + ".XXXXXX";
-  const int fd = ::mkstemp(temp.data());  // same folder, so the rename stays atomic
+  const int fd = Injected("create", target) ? -1 : ::mkstemp(temp.data());  // same folder: the rename stays atomic
   if (fd < 0) throw FileError(target, errno, "create");
 
   int err = 0;
@@ -105,13 +118,14 @@ std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   const mode_t mode = ::stat(target.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : (0666 & ~CurrentUmask());
   check(::fchmod(fd, mode) == 0, "set the mode of");
   for (std::size_t done = 0; step == nullptr && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = Injected("write", target) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     check(n > 0, "write");
     if (n > 0) done += static_cast<std::size_t>(n);
   }
-  if (step == nullptr) check(::fsync(fd) == 0, "flush");
-  check(::close(fd) == 0, "close");  // a late write error can surface here
+  if (step == nullptr) check(!Injected("flush", target) && ::fsync(fd) == 0, "flush");
+  const bool closed = ::close(fd) == 0;  // a late write error can surface here
+  check(closed && !Injected("close", target), "close");
   if (step != nullptr) {
     ::unlink(temp.c_str());
     throw FileError(target, err, step);
@@ -119,11 +133,17 @@ std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   return temp;
 }
 
+bool Rename(const std::string& temp, const fs::path& target) {
+  return !Injected("replace", target) && ::rename(temp.c_str(), target.c_str()) == 0;
+}
+
 }  // namespace
+
+void SetFileFaultForTests(FileFault fault) { InstalledFault() = std::move(fault); }
 
 void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
   const std::string temp = WriteTemporary(target, bytes);
-  if (::rename(temp.c_str(), target.c_str()) != 0) {
+  if (!Rename(temp, target)) {
     const int err = errno;
     ::unlink(temp.c_str());
     throw FileError(target, err, "replace");
@@ -133,29 +153,78 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
 
 void WriteFilesAtomic(std::span<const FileBytes> files) {
   std::vector<std::string> temps;
-  const auto remove_from = [&](std::size_t first) {
-    for (std::size_t i = first; i < temps.size(); ++i) ::unlink(temps[i].c_str());
+  const auto remove_temps = [&] {
+    for (const std::string& temp : temps) ::unlink(temp.c_str());
   };
   try {
     for (const FileBytes& file : files) temps.push_back(WriteTemporary(file.target, file.bytes));
   } catch (...) {
-    remove_from(0);
+    remove_temps();
     throw;
   }
-  // A folder in a target's place would fail its rename after the others.
+  // A folder in a target's place is refused before any file is moved.
   for (const FileBytes& file : files) {
     struct stat st {};
     if (::stat(file.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      remove_from(0);
+      remove_temps();
       throw FileError(file.target, EISDIR, "replace");
     }
   }
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    if (::rename(temps[i].c_str(), files[i].target.c_str()) != 0) {
-      const int err = errno;
-      remove_from(i);
-      throw FileError(files[i].target, err, "replace");
+  // Each old file is kept under a reserved name of its own until every new
+  // file stands, and a failure puts it back; a target that did not exist is
+  // removed again. A hard link keeps the old file at its name meanwhile; where
+  // the folder takes no links (FAT), the old file is renamed aside instead.
+  struct Step {
+    std::string kept;
+    bool saved = false;      // the old file also stands at kept
+    bool linked = false;     // ... and still at the target (a link, not moved)
+    bool installed = false;  // the new file stands at the target
+  };
+  std::vector<Step> steps(files.size());
+  const auto undo = [&] {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const Step& step = steps[i];
+      const char* target = files[i].target.c_str();
+      if (!step.installed) ::unlink(temps[i].c_str());
+      if (step.saved && step.linked && !step.installed) {
+        ::unlink(step.kept.c_str());  // the target never left the old file
+      } else if (step.saved) {
+        ::rename(step.kept.c_str(), target);  // should this fail, the old file stays at kept, not lost
+      } else {
+        if (step.installed) ::unlink(target);
+        if (!step.kept.empty()) ::unlink(step.kept.c_str());
+      }
     }
+    for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const fs::path& target = files[i].target;
+    Step& step = steps[i];
+    bool ok = true;
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0) {
+      step.kept = target.string() + ".XXXXXX";
+      const int fd = ::mkstemp(step.kept.data());  // reserves the name
+      if (fd < 0) {
+        step.kept.clear();
+      } else {
+        ::close(fd);
+        ::unlink(step.kept.c_str());
+        step.linked = ::link(target.c_str(), step.kept.c_str()) == 0;
+        step.saved = step.linked || ::rename(target.c_str(), step.kept.c_str()) == 0;
+        if (!step.saved) step.kept.clear();
+      }
+      ok = step.saved;
+    }
+    ok = ok && (step.installed = Rename(temps[i], target));
+    if (!ok) {
+      const int err = errno;
+      undo();
+      throw FileError(target, err, "replace");
+    }
+  }
+  for (const Step& step : steps) {
+    if (step.saved) ::unlink(step.kept.c_str());
   }
   for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
 }

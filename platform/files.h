@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -43,10 +44,17 @@ struct FileBytes {
 };
 
 // Writes several files as one: every temporary file is written whole before
-// any is renamed over its target; on a failure before the renames all of them
-// are removed and every old file is untouched. A rename that fails after
-// others succeeded leaves those replaced. Throws FileError.
+// any is renamed over its target, and each file replaced is kept aside until
+// every rename has succeeded. On any failure all targets are back as they
+// were (one that did not exist does not exist), no temporary file is left,
+// and FileError is thrown.
 void WriteFilesAtomic(std::span<const FileBytes> files);
+
+// Test seam for the atomic writes: called before each step ("create",
+// "write", "flush", "close", "replace") with the target; a non-zero result
+// makes the step fail with that error number. Null (the default): no faults.
+using FileFault = std::function<int(std::string_view step, const std::filesystem::path& target)>;
+void SetFileFaultForTests(FileFault fault);
 
 // Copies source over target (replacing it) through WriteFileAtomic.
 void CopyFileSafe(const std::filesystem::path& source, const std::filesystem::path& target);

@@ -4,25 +4,52 @@
 // which clash with <termios.h>: this file uses the ioctls only.
 #include <asm/termbits.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <thread>
+
+#include "platform/files.h"
+#include "platform/int_text.h"
 
 namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The group that may read and write the node, or "" when none may or it
+// cannot be told.
+std::string OwningGroup(const std::string& device) {
+  struct stat st {};
+  if (::stat(device.c_str(), &st) != 0 || (st.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) return {};
+  struct group entry {};
+  struct group* found = nullptr;
+  std::array<char, 16384> buffer{};
+  if (::getgrgid_r(st.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr) return {};
+  return found->gr_name;
+}
+
+bool PermissionDenied(int error_number, const std::string& step) {
+  return step == "open" && (error_number == EACCES || error_number == EPERM);
+}
+
 std::string Describe(const std::string& device, int error_number, const std::string& step) {
   std::string text = "Serial port \"" + device + "\": " + step + " failed";
+  if (PermissionDenied(error_number, step)) {
+    const std::string group = OwningGroup(device);
+    return text + ": permission denied; the user must be allowed to use serial devices (for example be a member of " +
+           (group.empty() ? std::string("the group that owns the device") : "the group \"" + group + "\"") + ")";
+  }
   if (error_number != 0) text += ": " + std::string(std::strerror(error_number));
   return text;
 }
@@ -40,6 +67,8 @@ bool IsDigits(std::string_view text) {
 
 SerialError::SerialError(const std::string& device, int error_number, std::string step)
     : std::runtime_error(Describe(device, error_number, step)), error_number_(error_number), step_(std::move(step)) {}
+
+bool SerialError::permission_denied() const { return PermissionDenied(error_number_, step_); }
 
 SerialPort::~SerialPort() { Close(); }
 
@@ -189,7 +218,33 @@ std::string SerialDevicePath(std::string_view port_name) {
   return "/dev/" + std::string(port_name);
 }
 
-std::vector<std::string> EnumPorts(const std::filesystem::path& dev_folder) {
+namespace {
+
+// The 8250 driver registers a fixed number of ttyS slots (nr_uarts) whether
+// or not a UART answers behind them. The empty ones cannot be told by their
+// node, nor by their driver: since Linux 6.5 every port's device is bound to
+// serial-base's "port" driver. "type" tells: the UART type the kernel found,
+// as TIOCGSERIAL gives it, 0 (PORT_UNKNOWN) for an empty slot. A tty without
+// a device is no hardware; a port of a driver outside the serial core (no
+// "type") is kept.
+bool IsSerialHardware(const std::filesystem::path& class_entry) {
+  std::error_code ec;
+  if (!std::filesystem::exists(class_entry / "device", ec)) return false;
+  std::string type;
+  try {
+    type = ReadFileBytes(class_entry / "type", 64);
+  } catch (const FileError&) {
+    return true;
+  }
+  while (!type.empty() && (type.back() == '\n' || type.back() == ' ')) type.pop_back();
+  const std::optional<int32_t> value = ParseDecimalText(type);
+  return !value || *value != 0;
+}
+
+}  // namespace
+
+std::vector<std::string> EnumPorts(const std::filesystem::path& dev_folder,
+                                   const std::filesystem::path& tty_class_folder) {
   static constexpr std::array<std::string_view, 3> kPrefixes = {"ttyS", "ttyUSB", "ttyACM"};
   struct Found {
     std::size_t prefix;
@@ -206,15 +261,11 @@ std::vector<std::string> EnumPorts(const std::filesystem::path& dev_folder) {
       const std::string number = name.substr(prefix.size());
       if (!IsDigits(number) || number.size() > 9) continue;
       const std::string path = entry.path().string();
-      const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-      bool listed = false;
-      if (fd >= 0) {
-        listed = ::isatty(fd) == 1;
-        ::close(fd);
-      } else {
-        listed = errno == EBUSY || errno == EACCES;  // held by another program, or not ours to open
-      }
-      if (listed) found.push_back({p, number, path});
+      struct stat st {};
+      if (::stat(path.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) continue;
+      // USB adapters have a node only while they are plugged in.
+      if (prefix == "ttyS" && !IsSerialHardware(tty_class_folder / name)) continue;
+      found.push_back({p, number, path});
     }
   }
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {

@@ -13,12 +13,16 @@
 
 namespace platform {
 
-// A failed open, write or rate change; carries the system error code.
+// A failed open, write or rate change; carries the system error code. An
+// open refused for lack of rights says that the user must be allowed to use
+// serial devices.
 class SerialError : public std::runtime_error {
  public:
   SerialError(const std::string& device, int error_number, std::string step);
   int error_number() const { return error_number_; }
   const std::string& step() const { return step_; }
+  // An open refused for lack of rights.
+  bool permission_denied() const;
 
  private:
   int error_number_;
@@ -83,8 +87,12 @@ class SerialPort final : public ISerialPort {
 // The device to open for a port name: a name with "/" as is, else below /dev.
 std::string SerialDevicePath(std::string_view port_name);
 
-// Serial ports in dev_folder: ttyS*, ttyUSB*, ttyACM* that open as a tty, or
-// that another program holds; as device paths, in that order and by number.
-std::vector<std::string> EnumPorts(const std::filesystem::path& dev_folder = "/dev");
+// Serial ports, found without opening a node (an open raises the modem lines
+// of whatever adapter is attached): the character devices ttyS*, ttyUSB* and
+// ttyACM* in dev_folder whatever their permissions, ttyS* only where
+// tty_class_folder shows a UART behind it; as device paths, in that order and
+// by number.
+std::vector<std::string> EnumPorts(const std::filesystem::path& dev_folder = "/dev",
+                                   const std::filesystem::path& tty_class_folder = "/sys/class/tty");
 
 }  // namespace platform

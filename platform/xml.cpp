@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 
 namespace platform {
@@ -112,8 +113,9 @@ XmlDocument XmlDocument::Parse(std::string_view bytes, std::string_view source) 
   const pugi::xml_parse_result result =
       document.doc_->load_buffer(bytes.data(), bytes.size(), kParseOptions, pugi::encoding_auto);
   if (!result) {
-    throw XmlError(std::string(source) + ": " + result.description() + " (at byte " +
-                   std::to_string(result.offset) + ")");
+    throw XmlError(FilePlace(std::filesystem::path(source))
+                       .At("byte " + std::to_string(result.offset))
+                       .Problem(result.description()));
   }
   return document;
 }

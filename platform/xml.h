@@ -63,8 +63,8 @@ class XmlDocument {
  public:
   XmlDocument() = default;
 
-  // Throws XmlError with the file's name and the parser's message; a file that
-  // cannot be read throws FileError.
+  // Throws XmlError naming the file, the byte and the parser's message; a file
+  // that cannot be read throws FileError.
   static XmlDocument LoadFile(const std::filesystem::path& path);
   // `source` names the input in error messages.
   static XmlDocument Parse(std::string_view bytes, std::string_view source = "XML");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 
 namespace profibus {
@@ -18,8 +19,8 @@ constexpr int32_t kEtherNetIpLimit = 500;
 std::vector<DefOffsetRow> ReadRows(const XmlNode& node, std::size_t index, const char* list, int64_t count) {
   const XmlNode rows = node.Child(list);
   if (!rows) {
-    throw DefOffsetError(std::string(kDefOffsetFileName) + ": Nodo_DNET " + std::to_string(index + 1) + ", " + list +
-                         ": is missing");
+    throw DefOffsetError(
+        platform::FilePlace(kDefOffsetFileName).At("Nodo_DNET " + std::to_string(index + 1)).Element(list).Missing());
   }
   std::vector<DefOffsetRow> result;
   for (const XmlNode& row : rows.Children()) {

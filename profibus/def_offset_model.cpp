@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
+#include "profibus/network_files.h"
 
 namespace profibus {
 namespace {
@@ -30,28 +32,28 @@ XmlDocument Load(const fs::path& file) {
   }
 }
 
-DefOffsetError SlaveError(std::size_t index, const std::string& key, const std::string& why) {
-  return DefOffsetError(std::string(kNetProfi) + ": Device " + std::to_string(index + 1) + ", " + key + ": " + why);
+platform::FilePlace SlaveKey(std::size_t index, std::optional<int32_t> address, const char* key) {
+  return SlavePlace(platform::FilePlace(kNetProfi), index, address).Element(key);
 }
 
-std::string Required(const XmlNode& device, std::size_t index, const char* key) {
+std::string Required(const XmlNode& device, std::size_t index, std::optional<int32_t> address, const char* key) {
   const std::optional<std::string> text = device.ChildText(key);
-  if (!text) throw SlaveError(index, key, "is missing");
+  if (!text) throw DefOffsetError(SlaveKey(index, address, key).Missing());
   return *text;
 }
 
-int32_t RequiredInt(const std::string& text, std::size_t index, const char* key) {
+int32_t RequiredInt(const std::string& text, std::size_t index, std::optional<int32_t> address, const char* key) {
   const std::optional<int32_t> value = platform::ParseIntText(text);
-  if (!value) throw SlaveError(index, key, "'" + text + "' is not a valid integer value");
+  if (!value) throw DefOffsetError(SlaveKey(index, address, key).NotANumber(text));
   return *value;
 }
 
 // Outside 0..244 a count would make tens of thousands of grid rows (-1 as 65,535).
-uint16_t ByteCount(const std::string& text, std::size_t index, const std::string& id, const char* key) {
-  const int32_t value = RequiredInt(text, index, key);
+uint16_t ByteCount(const std::string& text, std::size_t index, int32_t address, const char* key) {
+  const int32_t value = RequiredInt(text, index, address, key);
   if (value < 0 || value > kMaxSlaveBytes) {
-    throw DefOffsetError(std::string(kNetProfi) + ": Device " + std::to_string(index + 1) + " (ID " + id + "), " +
-                         key + ": " + std::to_string(value) + " is outside 0.." + std::to_string(kMaxSlaveBytes));
+    throw DefOffsetError(SlaveKey(index, address, key)
+                             .Problem(std::to_string(value) + " is outside 0.." + std::to_string(kMaxSlaveBytes)));
   }
   return static_cast<uint16_t>(value);
 }
@@ -71,11 +73,13 @@ SlavesDN ReadSlavesDN(const XmlDocument& document) {
   const std::vector<XmlNode> devices = document.Root().Children();
   for (std::size_t k = 0; k < devices.size(); ++k) {
     const XmlNode& device = devices[k];
-    SlaveDNRow row = {Required(device, k, "ID"), Required(device, k, "Num_Inp"), Required(device, k, "Num_Out"),
-                      Required(device, k, "Model_N")};
-    const auto id = static_cast<uint8_t>(RequiredInt(row[0], k, "ID"));  // the low 8 bits, as the Part keeps them
-    const uint16_t in = ByteCount(row[1], k, row[0], "Num_Inp");
-    const uint16_t out = ByteCount(row[2], k, row[0], "Num_Out");
+    const std::string id_text = Required(device, k, std::nullopt, "ID");
+    const int32_t address = RequiredInt(id_text, k, std::nullopt, "ID");
+    SlaveDNRow row = {id_text, Required(device, k, address, "Num_Inp"), Required(device, k, address, "Num_Out"),
+                      Required(device, k, address, "Model_N")};
+    const auto id = static_cast<uint8_t>(address);  // its low 8 bits name the slave
+    const uint16_t in = ByteCount(row[1], k, address, "Num_Inp");
+    const uint16_t out = ByteCount(row[2], k, address, "Num_Out");
     result.slaves.push_back(NewSlaveDN(id, in, out));
     result.rows.push_back(std::move(row));
   }

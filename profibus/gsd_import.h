@@ -10,6 +10,8 @@ namespace profibus {
 // The chooser's filter: "*.gsd" in any letter case and the other ".gs?"
 // extensions of the language versions, then any file.
 inline constexpr const char* kGsdFileFilter = "GSD file (*.gs? *.GS? *.Gs? *.gS?);;Any file (*)";
+// Added to a typed name that has no extension.
+inline constexpr const char* kGsdDefaultSuffix = "gsd";
 
 std::filesystem::path GsdFolder(const std::filesystem::path& project_dir);
 

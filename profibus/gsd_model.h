@@ -202,9 +202,11 @@ class TGSD_File {
 
   // Reads the file named by NameFile_GSD; not a regular file: returns with the
   // object unchanged. Throws GsdError for a file it refuses (too large,
-  // unreadable, beyond the model's limits); the object is then unchanged too.
+  // unreadable, beyond the model's limits, without an Ident_Number); the
+  // object is then unchanged too.
   void Decode_File();
-  // The same on lines already decoded; errors name NameFile_GSD.
+  // The passes on lines already decoded, which need no Ident_Number; errors
+  // name NameFile_GSD.
   void DecodeLines(const std::vector<std::string>& lines);
 
   // Index in Modules_List of the first module with that reference; -1: none.

@@ -570,7 +570,11 @@ void TGSD_File::Decode_File() {
     if (error.error_number() == EFBIG) throw GsdError(NameFile_GSD, 0, "the file is larger than 4 MiB");
     throw GsdError(NameFile_GSD, 0, "cannot " + error.step() + " the file: " + std::strerror(error.error_number()));
   }
-  DecodeLines(platform::DecodeTextLines(bytes));
+  TGSD_File decoded = *this;
+  decoded.DecodeLines(platform::DecodeTextLines(bytes));
+  // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.
+  if (decoded.Ident_Number == 0) throw GsdError(NameFile_GSD, 0, "holds no GSD description: no Ident_Number");
+  *this = std::move(decoded);
 }
 
 void TGSD_File::DecodeLines(const std::vector<std::string>& lines) {

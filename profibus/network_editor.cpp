@@ -248,7 +248,8 @@ void TFPROFI_Network::LbButton1Click() {
     platform::ui::ErrorBox(this, "Cannot create \"" + folder.string() + "\": " + ec.message());
     return;
   }
-  const auto chosen = platform::ui::GetOpenFileName(this, {"", folder, profibus::kGsdFileFilter, ""});
+  const auto chosen =
+      platform::ui::GetOpenFileName(this, {"", folder, profibus::kGsdFileFilter, profibus::kGsdDefaultSuffix});
   if (!chosen) return;
   if (const auto error = profibus::GsdNameError(*chosen)) {
     platform::ui::ErrorBox(this, *error);

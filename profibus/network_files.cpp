@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
 
@@ -15,20 +16,35 @@ using platform::XmlNode;
 
 constexpr const char* kSwVersionComment = "SW_VERSION = 1.000";  // whatever the variant's version
 
-std::string NotANumber(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
-
-// Names the place of a value in the messages.
+// Names the place of a value in the messages: the slave by its position and,
+// once read, its address, then the module within it, if any.
 class Where {
  public:
-  Where(std::string_view source, std::size_t device) : source_(source), device_(device) {}
+  Where(const platform::FilePlace& file, std::size_t device) : file_(file), device_(device) {}
+  void SetAddress(int32_t address) { address_ = address; }
+  // Module index of the list.
+  Where Module(std::string_view list, std::size_t index) const {
+    Where inner = *this;
+    inner.module_ = platform::Quoted(list) + ", module " + std::to_string(index + 1);
+    return inner;
+  }
   NetworkFileError Error(std::string_view element, const std::string& why) const {
-    return NetworkFileError(source_ + ": Device " + std::to_string(device_ + 1) + ", " + std::string(element) + ": " +
-                            why);
+    return NetworkFileError(Element(element).Problem(why));
+  }
+  NetworkFileError NotANumber(std::string_view element, const std::string& text) const {
+    return NetworkFileError(Element(element).NotANumber(text));
   }
 
  private:
-  std::string source_;
+  platform::FilePlace Element(std::string_view element) const {
+    const platform::FilePlace slave = SlavePlace(file_, device_, address_);
+    return (module_.empty() ? slave : slave.At(module_)).Element(element);
+  }
+
+  platform::FilePlace file_;
   std::size_t device_;
+  std::optional<int32_t> address_;
+  std::string module_;
 };
 
 bool FileMissing(const fs::path& file) {
@@ -55,7 +71,7 @@ XmlNode RequiredElement(const XmlNode& parent, std::string_view name, const Wher
 int32_t RequiredInt(const XmlNode& parent, std::string_view name, const Where& where) {
   const std::string text = RequiredElement(parent, name, where).Text();
   if (const auto value = platform::ParseIntText(text)) return *value;
-  throw where.Error(name, NotANumber(text));
+  throw where.NotANumber(name, text);
 }
 
 std::optional<int32_t> OptionalInt(const XmlNode& parent, std::string_view name) {
@@ -70,38 +86,28 @@ bool FlagOf(const XmlNode& parent, std::string_view name) { return parent.ChildT
 uint8_t ByteOf(const XmlNode& node) { return static_cast<uint8_t>(platform::ParseIntText(node.Text()).value_or(0)); }
 
 // A length read from the file; a number outside 0..max stops the load.
-int32_t CheckedLength(const XmlNode& parent, std::string_view name, int32_t max, const Where& where,
-                      const std::string& what) {
+int32_t CheckedLength(const XmlNode& parent, std::string_view name, int32_t max, const Where& where) {
   const int32_t value = OptionalInt(parent, name).value_or(0);
   if (value < 0 || value > max) {
-    throw where.Error(name, what + std::to_string(value) + " is outside 0.." + std::to_string(max));
+    throw where.Error(name, std::to_string(value) + " is outside 0.." + std::to_string(max));
   }
   return value;
 }
 
 // Elements of a list; more than max stops the load.
-std::vector<XmlNode> CheckedItems(const XmlNode& list, std::size_t max, const Where& where, std::string_view name,
-                                  const std::string& what) {
+std::vector<XmlNode> CheckedItems(const XmlNode& list, std::size_t max, const Where& where, std::string_view name) {
   std::vector<XmlNode> items = list.Children();
   if (items.size() > max) {
-    throw where.Error(name, what + std::to_string(items.size()) + " entries, more than " + std::to_string(max));
+    throw where.Error(name, "has " + std::to_string(items.size()) + " entries, more than " + std::to_string(max));
   }
   return items;
 }
 
 // One value per child; empty when the list is absent or one child is not a number.
 std::vector<int32_t> PrmList(const XmlNode& parent, std::string_view name) {
-  std::vector<int32_t> values;
-  const XmlNode list = parent.Child(name);
-  for (const XmlNode& item : list.Children()) {
-    const auto value = platform::ParseIntText(item.Text());
-    if (!value) return {};
-    values.push_back(*value);
-  }
-  return values;
+  PrmListReading list = ReadPrmList(parent, name);
+  return list.Whole() ? std::move(list.leading) : std::vector<int32_t>();
 }
-
-std::string ModuleLabel(std::size_t index) { return "module " + std::to_string(index + 1) + ": "; }
 
 TModulo ReadModule(const XmlNode& module, std::size_t index, const Where& where) {
   TModulo entry;
@@ -112,11 +118,11 @@ TModulo ReadModule(const XmlNode& module, std::size_t index, const Where& where)
   entry.Riferimanto = *reference;
   if (entry.Riferimanto < kHandModuleReference) return entry;  // the rest belongs to hand-made modules only
 
-  const std::string label = ModuleLabel(index);
+  const Where inner = where.Module("Mod_Sel", index);
   entry.Desc_Mod = module.ChildText("Desc_Mod").value_or("");
-  entry.Len_Conf_Mod = CheckedLength(module, "Len_Conf_Mod", static_cast<int32_t>(kHandConfigBytes), where, label);
+  entry.Len_Conf_Mod = CheckedLength(module, "Len_Conf_Mod", static_cast<int32_t>(kHandConfigBytes), inner);
   const std::vector<XmlNode> bytes =
-      CheckedItems(module.Child("Data_Conf_Mod"), kHandConfigBytes, where, "Data_Conf_Mod", label);
+      CheckedItems(module.Child("Data_Conf_Mod"), kHandConfigBytes, inner, "Data_Conf_Mod");
   for (std::size_t k = 0; k < bytes.size(); ++k) entry.Data_Conf_Mod[k] = ByteOf(bytes[k]);
   return entry;
 }
@@ -133,19 +139,20 @@ std::vector<TModulo_Prm_Data> ReadModulePrm(const XmlNode& device, std::size_t m
 
   std::vector<TModulo_Prm_Data> result;
   for (std::size_t i = 0; i < entries.size(); ++i) {
-    const std::string label = ModuleLabel(i);
+    const Where inner = where.Module("Mod_Sel_Prm", i);
     TModulo_Prm_Data prm;
-    prm.Len_User_Prm_Data = CheckedLength(entries[i], "Len_Data_Prm", static_cast<int32_t>(kPrmBytes), where, label);
-    const std::vector<XmlNode> bytes = CheckedItems(entries[i].Child("Data_Prm"), kPrmBytes, where, "Data_Prm", label);
+    prm.Len_User_Prm_Data = CheckedLength(entries[i], "Len_Data_Prm", static_cast<int32_t>(kPrmBytes), inner);
+    const std::vector<XmlNode> bytes = CheckedItems(entries[i].Child("Data_Prm"), kPrmBytes, inner, "Data_Prm");
     for (std::size_t k = 0; k < bytes.size(); ++k) prm.User_Prm_Data[k] = ByteOf(bytes[k]);
     result.push_back(prm);
   }
   return result;
 }
 
-Device ReadDevice(const XmlNode& node, const Where& where) {
+Device ReadDevice(const XmlNode& node, Where where) {
   Device d;
   d.ID = RequiredInt(node, "ID", where);
+  where.SetAddress(d.ID);
   d.ID_Modbus = OptionalInt(node, "ID_Modbus").value_or(d.ID);
   d.Ena_Sync = OptionalInt(node, "Enable_Sync").value_or(0);
   d.Ena_Freeze = OptionalInt(node, "Enable_Freeze").value_or(0);
@@ -153,7 +160,7 @@ Device ReadDevice(const XmlNode& node, const Where& where) {
   d.Reset_Data_Modbus = static_cast<uint8_t>(OptionalInt(node, "Reset_Data_Modbus").value_or(0));
   d.TO_Modbus = OptionalInt(node, "TO_Modbus").value_or(1000);
   d.Use_Usr_PRM_Manually = FlagOf(node, "Use_Usr_PRM_Manually");
-  d.Len_Usr_PRM_Manually = CheckedLength(node, "Len_Usr_PRM_Manually", kMaxManualPrmBytes, where, "");
+  d.Len_Usr_PRM_Manually = CheckedLength(node, "Len_Usr_PRM_Manually", kMaxManualPrmBytes, where);
   // Children past the 237th are ignored.
   const std::vector<XmlNode> manual = node.Child("Data_Usr_PRM_Manually").Children();
   const std::size_t manual_count = std::min<std::size_t>(manual.size(), kMaxManualPrmBytes);
@@ -161,7 +168,7 @@ Device ReadDevice(const XmlNode& node, const Where& where) {
 
   d.Nome_GDS = RequiredElement(node, "Name_GSD", where).Text();
   if (!platform::IsPlainFileName(d.Nome_GDS)) {
-    throw where.Error("Name_GSD", "'" + d.Nome_GDS + "' is not a plain file name");
+    throw where.Error("Name_GSD", platform::Quoted(d.Nome_GDS) + " is not a plain file name");
   }
   d.Model_N = RequiredElement(node, "Model_N", where).Text();
   d.Vendor_N = RequiredElement(node, "Vendor_N", where).Text();
@@ -182,21 +189,23 @@ Device ReadDevice(const XmlNode& node, const Where& where) {
   return d;
 }
 
-std::vector<Device> ReadDevices(const XmlDocument& document, std::string_view source) {
+std::vector<Device> ReadDevices(const XmlDocument& document, const fs::path& source) {
   std::vector<Device> devices;
   const std::vector<XmlNode> nodes = document.Root().Children();
   devices.reserve(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) devices.push_back(ReadDevice(nodes[i], Where(source, i)));
+  const platform::FilePlace file(source);
+  for (std::size_t i = 0; i < nodes.size(); ++i) devices.push_back(ReadDevice(nodes[i], Where(file, i)));
   return devices;
 }
 
-MasterOptions ReadOptions(const XmlDocument& document, const std::string& source) {
+MasterOptions ReadOptions(const XmlDocument& document, const fs::path& source) {
+  const platform::FilePlace wd_place = platform::FilePlace(source).Element("WD_Time");
   const XmlNode wd_time = document.Root().Child("WD_Time");
-  if (!wd_time) throw NetworkFileError(source + ": WD_Time: is missing");
+  if (!wd_time) throw NetworkFileError(wd_place.Missing());
   MasterOptions options;
   for (const auto& [name, field] : {std::pair{"WD_Fact1", &options.WD_Fact1}, std::pair{"WD_Fact2", &options.WD_Fact2}}) {
     const auto text = wd_time.ChildText(name);
-    if (!text) throw NetworkFileError(source + ": WD_Time, " + name + ": is missing");
+    if (!text) throw NetworkFileError(wd_place.Element(name).Missing());
     *field = *text;
   }
   return options;
@@ -232,12 +241,12 @@ void AppendRow(XmlNode section, const TBACnet_Rule& rule, int32_t id) {
   row.SetAttribute("Mnemonic", rule.Mnemonic);
 }
 
-void ReadRows(const XmlDocument& document, const std::string& source, std::vector<Device>& devices) {
+void ReadRows(const XmlDocument& document, const fs::path& source, std::vector<Device>& devices) {
   const XmlNode root = document.Root();
   const XmlNode read = root.Child("BACnet_in_Read");
   const XmlNode write = root.Child("BACnet_in_Write");
   for (const auto& [node, name] : {std::pair{read, "BACnet_in_Read"}, std::pair{write, "BACnet_in_Write"}}) {
-    if (!node) throw NetworkFileError(source + ": " + name + ": is missing");
+    if (!node) throw NetworkFileError(platform::FilePlace(source).Element(name).Missing());
   }
   std::vector<Device> result = devices;  // all rows or none
   ReadRules(read, result, &Device::BACnet_Object_Read_List);
@@ -247,9 +256,23 @@ void ReadRows(const XmlDocument& document, const std::string& source, std::vecto
 
 }  // namespace
 
+PrmListReading ReadPrmList(const XmlNode& device, std::string_view name) {
+  PrmListReading reading;
+  const XmlNode list = device.Child(name);
+  reading.present = static_cast<bool>(list);
+  const std::vector<XmlNode> items = list.Children();
+  reading.children = items.size();
+  for (const XmlNode& item : items) {
+    const auto value = platform::ParseIntText(item.Text());
+    if (!value) break;
+    reading.leading.push_back(*value);
+  }
+  return reading;
+}
+
 std::vector<Device> LoadNetProfi(const fs::path& file, int /*variant*/) {
   if (FileMissing(file)) return {};
-  return ReadDevices(Load(file), file.string());
+  return ReadDevices(Load(file), file);
 }
 
 std::vector<Device> ReadNetProfi(const XmlDocument& document, int /*variant*/) {
@@ -311,7 +334,7 @@ XmlDocument NetProfiDocument(const std::vector<Device>& devices) {
 
 MasterOptions LoadProfiOpt(const fs::path& file) {
   if (FileMissing(file)) return {};
-  return ReadOptions(Load(file), file.string());
+  return ReadOptions(Load(file), file);
 }
 
 MasterOptions ReadProfiOpt(const XmlDocument& document) { return ReadOptions(document, "Profi_Opt.xml"); }
@@ -326,7 +349,7 @@ XmlDocument ProfiOptDocument(const MasterOptions& options) {
 
 void LoadBacnetSetAccess(const fs::path& file, std::vector<Device>& devices) {
   if (FileMissing(file)) return;
-  ReadRows(Load(file), file.string(), devices);
+  ReadRows(Load(file), file, devices);
 }
 
 void ReadBacnetSetAccess(const XmlDocument& document, std::vector<Device>& devices) {
@@ -346,6 +369,12 @@ XmlDocument BacnetSetAccessDocument(const std::vector<Device>& devices) {
     for (const TBACnet_Rule& rule : d.BACnet_Object_Write_List) AppendRow(write, rule, d.ID);
   }
   return document;
+}
+
+platform::FilePlace SlavePlace(const platform::FilePlace& file, std::size_t index, std::optional<int32_t> address) {
+  std::string place = "slave " + std::to_string(index + 1);
+  if (address) place += " at address " + std::to_string(*address);
+  return file.At(place);
 }
 
 int Find_PROFIBUS_Slave(const std::vector<Device>& devices, int32_t app_id) {

@@ -8,15 +8,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "platform/file_place.h"
 #include "platform/xml.h"
 #include "profibus/device.h"
 
 namespace profibus {
 
-// A load that stopped: the file, the slave (by position, from 1), the value
-// and why. what() is the text the user sees.
+// A load that stopped: the file, the slave (by position, from 1, and address),
+// the value and why. what() is the text the user sees.
 class NetworkFileError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -26,6 +28,18 @@ struct MasterOptions {
   std::string WD_Fact1 = "0x1E";  // as typed, never normalised
   std::string WD_Fact2 = "0x0A";
 };
+
+// A byte list of a `Device` element (`Prm_Data`, `Prm_Data_Modify`): whether
+// it is there, its child count, and the numbers of its children in order up
+// to the first that is not a number. The network editor keeps a list only
+// whole; the image composer takes the edited bytes up to the first bad one.
+struct PrmListReading {
+  bool present = false;
+  std::size_t children = 0;
+  std::vector<int32_t> leading;
+  bool Whole() const { return leading.size() == children; }
+};
+PrmListReading ReadPrmList(const platform::XmlNode& device, std::string_view name);
 
 // Slaves of "Net_Profi.xml"; a missing file gives none. Throws NetworkFileError
 // (also for a file that does not parse, with the reader's message) when a
@@ -46,6 +60,10 @@ void LoadBacnetSetAccess(const std::filesystem::path& file, std::vector<Device>&
 // The same from a document; on an error the lists are left as they were.
 void ReadBacnetSetAccess(const platform::XmlDocument& document, std::vector<Device>& devices);
 platform::XmlDocument BacnetSetAccessDocument(const std::vector<Device>& devices);
+
+// A slave's place in "Net_Profi.xml", for messages: its position from 1 and,
+// when known, its address ("slave 2 at address 5").
+platform::FilePlace SlavePlace(const platform::FilePlace& file, std::size_t index, std::optional<int32_t> address);
 
 // Index of the first slave with that address, or -1.
 int Find_PROFIBUS_Slave(const std::vector<Device>& devices, int32_t app_id);

@@ -175,7 +175,6 @@ bool TFDefOffset::FormShow() {
   CommitOpenEditor(ACG_ByteOUT);
   List_Slaves_DN.clear();
   Slave_Before_Select = -1;
-  load_failed_ = true;
   try {
     const profibus::ArraySizes sizes = profibus::LoadArraySizes(core::g_project_dir / "pargen.xml", variant_);
     MAX_BYTE_IN = sizes.in;
@@ -193,7 +192,6 @@ bool TFDefOffset::FormShow() {
     platform::ui::ErrorBox(this, error.what());
     return false;
   }
-  load_failed_ = false;
   Select_First();
   return true;
 }
@@ -280,7 +278,7 @@ bool TFDefOffset::Save_Offset_Slave_DN() {
 }
 
 void TFDefOffset::bitbtn1Click() {
-  if (load_failed_) {
+  if (LoadFailed()) {
     reject();
     return;
   }

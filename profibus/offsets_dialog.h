@@ -74,6 +74,5 @@ class TFDefOffset : public platform::ui::LoadingDialog {
   bool FormShow() override;
 
   int variant_;
-  bool load_failed_ = false;
   bool filling_ = false;          // the slave grid is being changed by code
 };

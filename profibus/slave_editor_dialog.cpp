@@ -173,14 +173,14 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   // Module Selection
   QWidget* p = AdvTabSheet1;
   Label5 = platform::ui::NewLabel(p, 8, 6);
-  ASG_Ava = NewGrid(p, "ASG_Ava", {170, 50, 50, 66}, 8, 24, 340, 220);
-  SpeedButton3 = NewButton(p, "SpeedButton3", 356, 40, 84, ">");
-  SpeedButton4 = NewButton(p, "SpeedButton4", 356, 72, 84, "<");
-  SpeedButton1 = NewButton(p, "SpeedButton1", 356, 112, 84);
-  SpeedButton2 = NewButton(p, "SpeedButton2", 356, 144, 84);
-  SpeedButton5 = NewButton(p, "SpeedButton5", 356, 184, 84);
+  ASG_Ava = NewGrid(p, "ASG_Ava", {166, 50, 50, 70}, 8, 24, 340, 220);
+  SpeedButton3 = NewButton(p, "SpeedButton3", 356, 40, 88, ">");
+  SpeedButton4 = NewButton(p, "SpeedButton4", 356, 72, 88, "<");
+  SpeedButton1 = NewButton(p, "SpeedButton1", 356, 112, 88);
+  SpeedButton2 = NewButton(p, "SpeedButton2", 356, 144, 88);
+  SpeedButton5 = NewButton(p, "SpeedButton5", 356, 184, 88);
   Label4 = platform::ui::NewLabel(p, 448, 6);
-  ASG_Sel = NewGrid(p, "ASG_Sel", {34, 110, 42, 42, 60, 34, 34}, 448, 24, 300, 220);
+  ASG_Sel = NewGrid(p, "ASG_Sel", {34, 96, 42, 44, 70, 34, 34}, 448, 24, 300, 220);
   ASG_Sel->setSelectionBehavior(QAbstractItemView::SelectRows);
   SB_Move_Over = NewButton(p, "SB_Move_Over", 752, 40, 24, "^");
   SB_Move_Below = NewButton(p, "SB_Move_Below", 752, 72, 24, "v");
@@ -906,16 +906,7 @@ void TFProfi_Dev::LbButton4Click(QObject* sender) {
 void TFProfi_Dev::LbButton6Click() {
   if (FAddUsrPrm == nullptr) return;
   const int count = std::clamp<int32_t>(GSDFile.Len_Usr_PRM_Manually, 0, profibus::kMaxManualPrmBytes);
-  FAddUsrPrm->E_Num_Usr_Prm->setText(QString::number(count));
-  StringGrid* grid = FAddUsrPrm->ASG_Add_Usr_Prm;
-  const int rows = profibus::DumpRowCount(static_cast<std::size_t>(count));
-  grid->SetRowCount(rows + 1);
-  for (int row = 1; row <= rows; ++row) grid->SetCells(0, row, profibus::DumpRowLabel(row));
-  profibus::ClearByteCells(grid);
-  for (int i = 0; i < count; ++i) {
-    grid->SetCells(i % 16 + 1, i / 16 + 1,
-                   profibus::HexByte(GSDFile.Data_Usr_PRM_Manually[static_cast<std::size_t>(i)]));
-  }
+  FAddUsrPrm->SetUserPrm(std::span(GSDFile.Data_Usr_PRM_Manually).first(static_cast<std::size_t>(count)));
   if (FAddUsrPrm->exec() != QDialog::Accepted) return;
   const int length = std::clamp<int32_t>(FAddUsrPrm->len_User_PRM, 0, profibus::kMaxManualPrmBytes);
   GSDFile.Len_Usr_PRM_Manually = length;

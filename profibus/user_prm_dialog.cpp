@@ -18,6 +18,7 @@
 #include "profibus/hand_entry.h"
 #include "profibus/hex_grid.h"
 #include "profibus/prm_view.h"
+#include "profibus/slave_editing.h"
 
 using core::LangText;
 using platform::ui::Q;
@@ -74,8 +75,30 @@ void TFAddUsrPrm::E_Num_Usr_PrmChange() {
   }
   const int count = profibus::UsrPrmCount(text);
   const int rows = profibus::DumpRowCount(static_cast<std::size_t>(count));
+  const int old_rows = ASG_Add_Usr_Prm->RowCount() - 1;
+  for (int row = rows + 1; row <= old_rows; ++row) {
+    for (int col = 1; col <= 16; ++col) CutCell(col, row) = ASG_Add_Usr_Prm->Cells(col, row);
+  }
   ASG_Add_Usr_Prm->SetRowCount(rows + 1);
+  for (int row = old_rows + 1; row <= rows; ++row) {
+    for (int col = 1; col <= 16; ++col) ASG_Add_Usr_Prm->SetCells(col, row, CutCell(col, row));
+  }
   for (int row = 1; row <= rows; ++row) ASG_Add_Usr_Prm->SetCells(0, row, profibus::DumpRowLabel(row));
+}
+
+void TFAddUsrPrm::SetUserPrm(std::span<const uint8_t> bytes) {
+  const std::size_t count = std::min<std::size_t>(bytes.size(), profibus::kMaxManualPrmBytes);
+  cut_cells_.fill({});
+  E_Num_Usr_Prm->setText(QString::number(count));
+  E_Num_Usr_PrmChange();  // also when the text stays the same
+  profibus::ClearByteCells(ASG_Add_Usr_Prm);
+  for (std::size_t i = 0; i < count; ++i) {
+    ASG_Add_Usr_Prm->SetCells(static_cast<int>(i % 16) + 1, static_cast<int>(i / 16) + 1, profibus::HexByte(bytes[i]));
+  }
+}
+
+std::string& TFAddUsrPrm::CutCell(int col, int row) {
+  return cut_cells_.at(static_cast<std::size_t>((row - 1) * 16 + col - 1));
 }
 
 void TFAddUsrPrm::bitbtn1Click() {

@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
+#include <string>
 
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,9 @@ class TFAddUsrPrm : public QDialog {
   explicit TFAddUsrPrm(QWidget* parent = nullptr);
 
   void Set_Lang();
+  // The count and the cells for these bytes; every other cell emptied, also
+  // those of rows the count leaves out.
+  void SetUserPrm(std::span<const uint8_t> bytes);
 
   std::array<uint8_t, 237> User_PRM{};
   int32_t len_User_PRM = 0;
@@ -40,4 +45,11 @@ class TFAddUsrPrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+
+ private:
+  std::string& CutCell(int col, int row);
+
+  // Texts of the rows a smaller count cut from the grid, row by row, so that
+  // a count typed key by key loses nothing.
+  std::array<std::string, 16 * 16> cut_cells_;
 };

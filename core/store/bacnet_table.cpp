@@ -6,6 +6,7 @@
 
 #include "core/store/byte_put.h"
 #include "core/store/device_image.h"
+#include "platform/file_place.h"
 #include "platform/int_text.h"
 #include "platform/text.h"
 
@@ -66,16 +67,15 @@ std::array<uint8_t, kBacnetMnemonicBytes> MnemonicBytes(std::string_view text) {
 
 class RowReader {
  public:
-  RowReader(const platform::XmlNode& row, const char* section, std::size_t index)
-      : row_(row),
-        where_(std::string("\"") + kBacnetFileName + "\": " + section + ", row " + std::to_string(index + 1)) {}
+  RowReader(const platform::XmlNode& row, const platform::FilePlace& section, std::size_t index)
+      : row_(row), where_(section.At("row " + std::to_string(index + 1))) {}
 
   int64_t Required(const char* name, bool wide = false) const {
     const std::optional<std::string> text = row_.Attribute(name);
-    if (!text) throw CompositionError(where_ + ": \"" + name + "\" is missing");
+    if (!text) throw CompositionError(where_.Element(name).Missing());
     const std::optional<int64_t> value =
         wide ? platform::ParseIntText64(*text) : std::optional<int64_t>(platform::ParseIntText(*text));
-    if (!value) throw CompositionError(where_ + ": \"" + name + "\" is not a number: \"" + *text + "\"");
+    if (!value) throw CompositionError(where_.Element(name).NotANumber(*text));
     return *value;
   }
   int64_t Optional(const char* name) const {
@@ -84,7 +84,7 @@ class RowReader {
 
  private:
   platform::XmlNode row_;
-  std::string where_;
+  platform::FilePlace where_;
 };
 
 }  // namespace
@@ -103,7 +103,7 @@ void ConfigStore::LoadBacnetObjects() {
   std::array<Section, 2> sections = {Section{"BACnet_in_Read", 0, {}}, Section{"BACnet_in_Write", 1, {}}};
   for (Section& section : sections) {
     const platform::XmlNode node = root.Child(section.name);
-    if (!node) throw CompositionError(std::string("\"") + kBacnetFileName + "\": \"" + section.name + "\" is missing");
+    if (!node) throw CompositionError(platform::FilePlace(file).Element(section.name).Missing());
     section.rows = node.Children();
   }
 
@@ -112,8 +112,9 @@ void ConfigStore::LoadBacnetObjects() {
     for (const platform::XmlNode& row : section.rows) placed += TypeOf(row).has_value() ? 1 : 0;
   }
   if (placed > kBacnetEntryCount) {
-    throw CompositionError(std::string("\"") + kBacnetFileName + "\" holds " + std::to_string(placed) +
-                           " BACnet objects; the device takes at most " + std::to_string(kBacnetEntryCount));
+    throw CompositionError(platform::FilePlace(file).Problem("holds " + std::to_string(placed) +
+                                                             " BACnet objects; the device takes at most " +
+                                                             std::to_string(kBacnetEntryCount)));
   }
 
   if (g_bacnet_table.size() < kBacnetEntryCount) g_bacnet_table.resize(kBacnetEntryCount);
@@ -122,7 +123,7 @@ void ConfigStore::LoadBacnetObjects() {
     for (const Section& section : sections) {
       for (std::size_t i = 0; i < section.rows.size(); ++i) {
         if (TypeOf(section.rows[i]) != t) continue;
-        const RowReader row(section.rows[i], section.name, i);
+        const RowReader row(section.rows[i], platform::FilePlace(file).Element(section.name), i);
         BACnet_Entry& entry = g_bacnet_table[next++];
         entry.eng_unit = static_cast<uint16_t>(row.Required("Eng_Unit"));
         entry.profibus_id = static_cast<uint8_t>(row.Required("ID_PROFIBUS"));

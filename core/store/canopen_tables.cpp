@@ -8,6 +8,7 @@
 
 #include "core/store/byte_put.h"
 #include "core/store/device_image.h"
+#include "platform/file_place.h"
 #include "platform/int_text.h"
 
 namespace core {
@@ -26,12 +27,10 @@ struct AccessFile {
 // bytes, the others by its input bytes.
 constexpr std::array<bool, kCanopenTableCount> kBoundByInputs = {true, false, false, true, false, true};
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 // The attributes of one row, each required but On_Change.
 class RowReader {
  public:
-  RowReader(const platform::XmlNode& row, std::string where) : row_(row), where_(std::move(where)) {}
+  RowReader(const platform::XmlNode& row, const platform::FilePlace& where) : row_(row), where_(where) {}
 
   int32_t Required(const char* name) const {
     const std::string text = Text(name);
@@ -51,15 +50,15 @@ class RowReader {
  private:
   std::string Text(const char* name) const {
     std::optional<std::string> text = row_.Attribute(name);
-    if (!text) throw CompositionError(where_ + Quoted(name) + " is missing");
+    if (!text) throw CompositionError(where_.Element(name).Missing());
     return std::move(*text);
   }
   CompositionError NotANumber(const char* name, const std::string& text) const {
-    return CompositionError(where_ + Quoted(name) + " is not a number: " + Quoted(text));
+    return CompositionError(where_.Element(name).NotANumber(text));
   }
 
   platform::XmlNode row_;
-  std::string where_;
+  platform::FilePlace where_;
 };
 
 // A byte number is kept only when it lies within the slave's bytes.
@@ -107,7 +106,7 @@ void ConfigStore::LoadProfiDevList() {
   g_profi_dev_list.clear();
   uint32_t add_inp = 0;
   uint32_t add_out = 0;
-  for (const profibus::Device& d : Network()) {
+  for (const profibus::Device& d : Network().devices) {
     g_profi_dev_list.push_back(
         {d.ID, d.Num_Inp, d.Num_Out, static_cast<int32_t>(add_inp), static_cast<int32_t>(add_out)});
     add_inp += static_cast<uint32_t>(d.Num_Inp);
@@ -143,18 +142,17 @@ void ConfigStore::LoadCanopenAccess() {
     }
     const std::optional<platform::XmlDocument> document = LoadStoreFile(file.path);
     if (!document) continue;
-    const std::string name = Quoted(file.path.filename().string());
     const platform::XmlNode root = document->Root();
     for (std::size_t s = 0; s < 2; ++s) {
       const std::size_t t = file.first_table + s;
+      const platform::FilePlace place = platform::FilePlace(file.path).Element(file.sections[s]);
       // Sections by name, as the dialogs find them.
       const platform::XmlNode section = root ? root.Child(file.sections[s]) : platform::XmlNode();
-      if (!section) throw CompositionError(name + ": the section " + Quoted(file.sections[s]) + " is missing");
+      if (!section) throw CompositionError(place.Missing());
       const std::vector<platform::XmlNode> rows = section.Children();
       std::vector<CANopen_Entry> entries;
       for (std::size_t r = 0; r < rows.size(); ++r) {
-        const RowReader row(rows[r],
-                            name + ": row " + std::to_string(r + 1) + " of " + Quoted(file.sections[s]) + ": ");
+        const RowReader row(rows[r], place.At("row " + std::to_string(r + 1)));
         const int32_t id = row.Required("PROFIBUS_ID");
         const int32_t k = FindProfiDev(id);
         if (k == -1) continue;  // its slave is not in the network
@@ -163,9 +161,9 @@ void ConfigStore::LoadCanopenAccess() {
         entries.push_back(entry);
       }
       if (entries.size() > kCanopenCapacity[t]) {
-        throw CompositionError(name + ": " + Quoted(file.sections[s]) + " holds " + std::to_string(entries.size()) +
-                               " rows for slaves of the network; the device table takes at most " +
-                               std::to_string(kCanopenCapacity[t]));
+        throw CompositionError(place.Problem("holds " + std::to_string(entries.size()) +
+                                             " rows for slaves of the network; the device table takes at most " +
+                                             std::to_string(kCanopenCapacity[t])));
       }
       std::copy(entries.begin(), entries.end(), g_canopen_tables[t].begin());
       g_canopen_counts[t] = static_cast<uint32_t>(entries.size());

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/program_state.h"
+#include "platform/file_place.h"
 #include "platform/files.h"
 
 namespace core {
@@ -14,13 +15,13 @@ bool HasTableImage(int variant) { return variant == 7 || variant == 8; }
 // Clears the network read for one composition, also when it stops.
 class NetworkScope {
  public:
-  explicit NetworkScope(std::optional<std::vector<profibus::Device>>& network) : network_(network) { network_.reset(); }
+  explicit NetworkScope(std::optional<StoreNetwork>& network) : network_(network) { network_.reset(); }
   ~NetworkScope() { network_.reset(); }
   NetworkScope(const NetworkScope&) = delete;
   NetworkScope& operator=(const NetworkScope&) = delete;
 
  private:
-  std::optional<std::vector<profibus::Device>>& network_;
+  std::optional<StoreNetwork>& network_;
 };
 
 }  // namespace
@@ -72,8 +73,9 @@ void ConfigStore::BuildDeviceImage() {
   if (image.size() > limit) {
     g_offset_map.clear();
     g_table_image.clear();
-    throw CompositionError("The device image \"bank.bin\" would have " + std::to_string(image.size()) +
-                           " bytes; the device takes at most " + std::to_string(limit));
+    throw CompositionError(platform::FilePlace("bank.bin")
+                               .Problem("the device image would have " + std::to_string(image.size()) +
+                                        " bytes; the device takes at most " + std::to_string(limit)));
   }
   g_image = std::move(image);
 }

@@ -114,6 +114,13 @@ struct CANopen_Entry {
   bool operator==(const CANopen_Entry&) const = default;
 };
 
+// "Net_Profi.xml" as the composer reads it: the network reader's slaves and,
+// for each, the user parameter bytes its telegram carries after the first 7.
+struct StoreNetwork {
+  std::vector<profibus::Device> devices;
+  std::vector<std::vector<uint8_t>> user_prm;
+};
+
 // Where the composer finds its files.
 struct StoreContext {
   int variant = 10;
@@ -192,11 +199,11 @@ class ConfigStore {
 
  private:
   std::filesystem::path ProjectFile(const char* name) const { return context_.project_dir / name; }
-  // "Net_Profi.xml" as the network reader gives it, read once per composition.
-  const std::vector<profibus::Device>& Network();
+  // Read once per composition.
+  const StoreNetwork& Network();
 
   StoreContext context_;
-  std::optional<std::vector<profibus::Device>> network_;
+  std::optional<StoreNetwork> network_;
 };
 
 // The 2,048-byte offset map of "DefOffset.xml" over these slaves (the k-th

@@ -6,6 +6,7 @@
 
 #include "core/store/byte_put.h"
 #include "core/store/device_image.h"
+#include "platform/file_place.h"
 
 namespace core {
 namespace {
@@ -98,9 +99,9 @@ int32_t ConfigStore::BuildImageHeader() {
   const std::optional<platform::XmlDocument> document = LoadStoreFile(ProjectFile("pargen.xml"));
   // A header of zeros or of an earlier composition must not reach the device.
   if (!document) {
-    throw CompositionError(
-        "\"pargen.xml\" is missing: the communication parameters \"Profi_ID\" and "
-        "\"Profi_Baud\" are required");
+    throw CompositionError(platform::FilePlace("pargen.xml")
+                               .Problem("is missing: the communication parameters \"Profi_ID\" and "
+                                        "\"Profi_Baud\" are required"));
   }
   const ValueReader pargen(document->Root(), "pargen.xml");
 
@@ -182,7 +183,7 @@ int32_t ConfigStore::BuildImageHeader() {
   modbus_table.fill(0xFF);
   if (v == 0 || v == 1) {
     // A later slave at the same Modbus address wins.
-    for (const profibus::Device& device : Network()) {
+    for (const profibus::Device& device : Network().devices) {
       if (device.ID >= 0 && device.ID <= 126) modbus_table[Lo8(device.ID_Modbus)] = static_cast<uint8_t>(device.ID);
     }
   }

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
 
@@ -21,11 +22,10 @@ std::optional<platform::XmlDocument> LoadStoreFile(const std::filesystem::path& 
 
 int32_t ValueReader::Required(std::string_view key) const {
   const std::optional<std::string> text = parent_.ChildText(key);
-  if (!text) throw CompositionError("\"" + file_ + "\": \"" + std::string(key) + "\" is missing");
+  const platform::FilePlace place = platform::FilePlace(file_).Element(key);
+  if (!text) throw CompositionError(place.Missing());
   const std::optional<int32_t> value = platform::ParseIntText(*text);
-  if (!value) {
-    throw CompositionError("\"" + file_ + "\": \"" + std::string(key) + "\" is not a number: \"" + *text + "\"");
-  }
+  if (!value) throw CompositionError(place.NotANumber(*text));
   return *value;
 }
 

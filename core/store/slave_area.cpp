@@ -5,6 +5,7 @@
 
 #include "core/store/byte_put.h"
 #include "core/store/device_image.h"
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
 #include "profibus/network_files.h"
@@ -27,39 +28,52 @@ constexpr int32_t kMaxSlaveAddress = 126;
 uint8_t Lo8(int64_t value) { return static_cast<uint8_t>(value); }
 uint16_t Lo16(int64_t value) { return static_cast<uint16_t>(value); }
 
-std::string SlaveName(std::size_t index, const Device& device) {
-  return "\"Net_Profi.xml\", slave " + std::to_string(index + 1) + " at address " + std::to_string(device.ID);
+platform::FilePlace SlaveName(std::size_t index, const Device& device) {
+  return profibus::SlavePlace(platform::FilePlace("Net_Profi.xml"), index, device.ID);
 }
 
-std::string SlaveName(std::size_t index, const platform::XmlNode& node) {
-  return "\"Net_Profi.xml\", slave " + std::to_string(index + 1) + " at address " + node.ChildText("ID").value_or("?");
+// The user parameter bytes of a slave's telegram: the edited ones, as many as
+// the list has children, read up to the first that is not a number (the rest
+// stay 0); without a first edited byte, the device bytes, every one a number.
+std::vector<uint8_t> UserPrmBytes(const platform::XmlNode& node, const platform::FilePlace& who) {
+  const auto low_bytes = [](const profibus::PrmListReading& list) {
+    std::vector<uint8_t> bytes(list.children, 0);
+    std::transform(list.leading.begin(), list.leading.end(), bytes.begin(), Lo8);
+    return bytes;
+  };
+  const profibus::PrmListReading edited = profibus::ReadPrmList(node, "Prm_Data_Modify");
+  if (!edited.leading.empty()) return low_bytes(edited);
+  const profibus::PrmListReading device = profibus::ReadPrmList(node, "Prm_Data");
+  if (!device.present) throw CompositionError(who.Element("Prm_Data").Missing());
+  if (!device.Whole()) throw CompositionError(who.Element("Prm_Data").Problem("holds a value that is not a number"));
+  return low_bytes(device);
 }
 
-// The values this builder needs that the network reader lets default.
-void CheckComposerValues(const platform::XmlDocument& document, const std::vector<Device>& devices) {
+// The values this builder needs that the network reader lets default, and
+// each slave's user parameter bytes.
+std::vector<std::vector<uint8_t>> ComposerValues(const platform::XmlDocument& document,
+                                                 const std::vector<Device>& devices) {
+  std::vector<std::vector<uint8_t>> user_prm;
   const std::vector<platform::XmlNode> nodes = document.Root().Children();
   for (std::size_t i = 0; i < nodes.size() && i < devices.size(); ++i) {
     const platform::XmlNode& node = nodes[i];
-    const auto fail = [&](std::string_view key, const std::string& why) {
-      throw CompositionError(SlaveName(i, node) + ": \"" + std::string(key) + "\" " + why);
-    };
+    const platform::FilePlace who = SlaveName(i, devices[i]);
     for (const char* key : {"Prm_Data_Len", "Min_Slave_Intervall"}) {
       const std::optional<std::string> text = node.ChildText(key);
-      if (!text) fail(key, "is missing");
-      if (!platform::ParseIntText(*text)) fail(key, "is not a number: \"" + *text + "\"");
+      if (!text) throw CompositionError(who.Element(key).Missing());
+      if (!platform::ParseIntText(*text)) throw CompositionError(who.Element(key).NotANumber(*text));
     }
-    if (!node.Child("Mod_Conf_readed_from_Dev")) fail("Mod_Conf_readed_from_Dev", "is missing");
-    // The device bytes stand in for the edited ones when those are empty.
-    if (devices[i].Prm_Data_Modify.empty()) {
-      const platform::XmlNode prm = node.Child("Prm_Data");
-      if (!prm) fail("Prm_Data", "is missing");
-      if (devices[i].Prm_Data.size() != prm.Children().size()) fail("Prm_Data", "holds a value that is not a number");
+    if (!node.Child("Mod_Conf_readed_from_Dev")) {
+      throw CompositionError(who.Element("Mod_Conf_readed_from_Dev").Missing());
     }
+    user_prm.push_back(UserPrmBytes(node, who));
     if (devices[i].Prm_Data_Module.size() > devices[i].Mod_Sel.size()) {
-      fail("Mod_Sel_Prm", "has more entries (" + std::to_string(devices[i].Prm_Data_Module.size()) +
-                              ") than \"Mod_Sel\" (" + std::to_string(devices[i].Mod_Sel.size()) + ")");
+      throw CompositionError(who.Element("Mod_Sel_Prm")
+                                 .Problem("has more entries (" + std::to_string(devices[i].Prm_Data_Module.size()) +
+                                          ") than \"Mod_Sel\" (" + std::to_string(devices[i].Mod_Sel.size()) + ")"));
     }
   }
+  return user_prm;
 }
 
 void AppendBlock(std::vector<uint8_t>& area, std::span<const uint8_t> bytes) {
@@ -69,18 +83,18 @@ void AppendBlock(std::vector<uint8_t>& area, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-const std::vector<Device>& ConfigStore::Network() {
+const StoreNetwork& ConfigStore::Network() {
   if (network_) return *network_;
-  std::vector<Device> devices;
+  StoreNetwork network;
   if (const std::optional<platform::XmlDocument> document = LoadStoreFile(ProjectFile("Net_Profi.xml"))) {
     try {
-      devices = profibus::ReadNetProfi(*document, context_.variant);
+      network.devices = profibus::ReadNetProfi(*document, context_.variant);
     } catch (const profibus::NetworkFileError& error) {
       throw CompositionError(error.what());
     }
-    CheckComposerValues(*document, devices);
+    network.user_prm = ComposerValues(*document, network.devices);
   }
-  network_ = std::move(devices);
+  network_ = std::move(network);
   return *network_;
 }
 
@@ -104,18 +118,18 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
 
   // Each GSD file is parsed once per composition; slaves of one type share it.
   std::map<std::string, profibus::TGSD_File> parsed;
-  const std::vector<Device>& devices = Network();
+  const std::vector<Device>& devices = Network().devices;
   for (std::size_t i = 0; i < devices.size(); ++i) {
     const Device& d = devices[i];
-    const std::string who = SlaveName(i, d);
+    const platform::FilePlace who = SlaveName(i, d);
     // One station entry per address: a second slave there, or one on the
     // master's, would corrupt the table.
-    if (d.ID < 0 || d.ID > kMaxSlaveAddress) throw CompositionError(who + ": the address lies outside 0..126");
+    if (d.ID < 0 || d.ID > kMaxSlaveAddress) throw CompositionError(who.Problem("the address lies outside 0..126"));
     const auto a = static_cast<std::size_t>(d.ID);
-    if (g_siip[a].Exist) throw CompositionError(who + ": a second slave at this address");
-    if (a == master) throw CompositionError(who + ": the address is the master's own (\"Profi_ID\")");
+    if (g_siip[a].Exist) throw CompositionError(who.Problem("a second slave at this address"));
+    if (a == master) throw CompositionError(who.Problem("the address is the master's own (\"Profi_ID\")"));
     if (d.Num_Out < 0 || d.Num_Out > static_cast<int32_t>(kMaxBlockBytes)) {
-      throw CompositionError(who + ": \"Num_Out\" " + std::to_string(d.Num_Out) + " lies outside 0..255");
+      throw CompositionError(who.Element("Num_Out").Problem(std::to_string(d.Num_Out) + " is outside 0..255"));
     }
 
     Station_Entry& entry = g_station_table[a];
@@ -134,14 +148,15 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
     siip.Exist = true;
     siip.IdentNum = Lo16(d.Index_N);
     siip.Max_Prm_Len = Lo8(d.Prm_Data_Len);
-    const std::vector<int32_t>& user = d.Prm_Data_Modify.empty() ? d.Prm_Data : d.Prm_Data_Modify;
+    const std::vector<uint8_t>& user = Network().user_prm.at(i);
     siip.Prm_Data.assign(kTelegramHeader, 0);
-    for (const int32_t value : user) siip.Prm_Data.push_back(Lo8(value));
+    siip.Prm_Data.insert(siip.Prm_Data.end(), user.begin(), user.end());
     siip.Num_Data_Inp = Lo8(d.Num_Out);
     if (offset_slaves) g_offset_slaves.push_back(Offset_Slave{Lo8(d.ID), d.Num_Inp, Lo8(d.Num_Out)});
 
     if (!platform::IsPlainFileName(d.Nome_GDS)) {
-      throw CompositionError(who + ": \"Name_GSD\" is not a plain file name: \"" + d.Nome_GDS + "\"");
+      throw CompositionError(
+          who.Element("Name_GSD").Problem(platform::Quoted(d.Nome_GDS) + " is not a plain file name"));
     }
     const fs::path gsd_path = context_.project_dir / "GSD_File" / d.Nome_GDS;
     // Without its GSD file the slave keeps an empty telegram header and no modules.
@@ -154,7 +169,8 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
           file.Decode_File();
         } catch (const profibus::GsdError& error) {
           const std::string line = error.line() > 0 ? "line " + std::to_string(error.line()) + ": " : "";
-          throw CompositionError(who + ": the GSD file \"" + d.Nome_GDS + "\" is refused: " + line + error.message());
+          throw CompositionError(
+              who.Problem("the GSD file " + platform::Quoted(d.Nome_GDS) + " is refused: " + line + error.message()));
         }
         found = parsed.emplace(d.Nome_GDS, std::move(file)).first;
       }
@@ -192,8 +208,8 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
     for (const auto& [bytes, block] :
          {std::pair{&siip.Prm_Data, "parameter"}, std::pair{&siip.ConfMod, "configuration"}}) {
       if (bytes->size() > kMaxBlockBytes) {
-        throw CompositionError(who + ": the " + block + " block has " + std::to_string(bytes->size()) +
-                               " bytes, more than 255");
+        throw CompositionError(who.Problem("the " + std::string(block) + " block has " + std::to_string(bytes->size()) +
+                                           " bytes, more than 255"));
       }
     }
   }

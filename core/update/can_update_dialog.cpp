@@ -43,9 +43,7 @@ QFrame* NewPage(QWidget* parent) {
 
 TFBootCAN::TFBootCAN(QWidget* parent) : QDialog(parent) {
   EnumPorts = [] { return platform::EnumPorts(); };
-  start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
-    core::StartProgramWithErrorBox(this, program, args, 0);
-  };
+  start_program = core::StartThroughMainWindow;
   FormCreate();
 }
 

@@ -54,9 +54,7 @@ QLabel* NewDot(QWidget* parent, int left) {
 
 TFBootTCP::TFBootTCP(QWidget* parent) : QDialog(parent) {
   Ping = [](std::string_view address, std::string_view data) { return platform::Echo(address, data); };
-  start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
-    core::StartProgramWithErrorBox(this, program, args, 0);
-  };
+  start_program = core::StartThroughMainWindow;
   FormCreate();
 }
 

@@ -3,15 +3,13 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
-#include "core/update/start_program.h"
-#include "platform/ui/message_box.h"
+#include "core/forms.h"
+#include "core/main_window.h"
 
 namespace core {
 
-void StartProgramWithErrorBox(QWidget* parent, const std::filesystem::path& NomeSW,
-                              const std::vector<std::string>& Parameter, int tipo) {
-  const StartResult result = StartProgram(NomeSW, Parameter, tipo);
-  if (!result.started) platform::ui::ErrorBox(parent, NomeSW.string() + ": " + result.error_text);
+void StartThroughMainWindow(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter) {
+  if (FTesslareFirmWare != nullptr) FTesslareFirmWare->Start_Program(NomeSW, Parameter, 0);
 }
 
 void StartWithButtonLocked(QAbstractButton* button, const ProgramStarter& start, const std::filesystem::path& program,

@@ -1,5 +1,5 @@
-// Start_Program as the update dialogs use it: the process starter with the
-// system's error text in an error box when the program cannot start.
+// How the update dialogs start their updaters: through the main window's
+// Start_Program, with the button locked while it waits.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +8,6 @@
 #include <vector>
 
 class QAbstractButton;
-class QWidget;
 
 namespace core {
 
@@ -16,11 +15,9 @@ namespace core {
 using ProgramStarter =
     std::function<void(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter)>;
 
-// Waits for the program as core::StartProgram does, without processing
-// window messages; a program that cannot start gives an error box with its
-// path and the system's text.
-void StartProgramWithErrorBox(QWidget* parent, const std::filesystem::path& NomeSW,
-                              const std::vector<std::string>& Parameter, int tipo = 0);
+// The update dialogs' starter: the main window's Start_Program, the program
+// shown normally.
+void StartThroughMainWindow(const std::filesystem::path& NomeSW, const std::vector<std::string>& Parameter);
 
 // Runs start with the button disabled: clicks queued while the window did not
 // process messages reach the disabled button and start no second updater.

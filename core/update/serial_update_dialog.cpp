@@ -40,9 +40,7 @@ QCheckBox* NewOption(QWidget* parent, const char* text, int left, int top) {
 
 TFBootSer::TFBootSer(QWidget* parent) : QDialog(parent) {
   list_ports = [] { return platform::EnumPorts(); };
-  start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
-    core::StartProgramWithErrorBox(this, program, args, 0);
-  };
+  start_program = core::StartThroughMainWindow;
 
   setFixedSize(kWidth, kHeight);
   platform::ui::ApplyFormColours(this);
@@ -104,8 +102,10 @@ void TFBootSer::LbButton1Click() {
   settings.baud_rate = 9600;  // the port is only opened here; a rate every port takes
   try {
     Comm1.Open(platform::SerialDevicePath(U(CB_Com->currentText())), settings);  // opening raises DTR
-  } catch (const std::exception&) {
-    platform::ui::ErrorBox(this, "Error!! Com Port cannot be open.");
+  } catch (const platform::SerialError& error) {
+    // A port the user has no rights to says what is missing.
+    platform::ui::ErrorBox(this, std::string("Error!! Com Port cannot be open.") +
+                                     (error.permission_denied() ? "\n" + std::string(error.what()) : ""));
     return;
   }
   Com_select = true;

@@ -7,6 +7,7 @@
 #include "core/program_state.h"
 #include "core/variants.h"
 #include "gateway/eng_units.h"
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
 #include "platform/text.h"
@@ -48,10 +49,10 @@ void ReadSection(const platform::XmlNode& section, const char* name, const char*
   if (!section) return;
   const std::vector<platform::XmlNode> rows = section.Children();
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string where = std::string("\"") + kFileName + "\": " + name + ", row " + std::to_string(i + 1);
+    const platform::FilePlace where = platform::FilePlace(kFileName).Element(name).At("row " + std::to_string(i + 1));
     const auto attribute = [&](const char* key) {
       std::optional<std::string> value = rows[i].Attribute(key);
-      if (!value) throw BacnetObjectsListError(where + ": \"" + key + "\" is missing");
+      if (!value) throw BacnetObjectsListError(where.Element(key).Missing());
       return std::move(*value);
     };
     TBACnet_Obj_815 object;
@@ -62,7 +63,7 @@ void ReadSection(const platform::XmlNode& section, const char* name, const char*
     }
     const std::string eng_text = attribute("Eng_Unit");
     const std::optional<int32_t> unit = platform::ParseIntText(eng_text);
-    if (!unit) throw BacnetObjectsListError(where + ": \"Eng_Unit\" is not a number: \"" + eng_text + "\"");
+    if (!unit) throw BacnetObjectsListError(where.Element("Eng_Unit").NotANumber(eng_text));
     object.Unit_Var = Desc_Unit(*unit);
     if (object.Unit_Var == kUnknownUnit) object.Unit_Var += " (" + std::to_string(*unit) + ")";
     object.Read_Write = read_write;

@@ -6,6 +6,7 @@
 
 #include "core/program_state.h"
 #include "eds_ids.h"
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
 
@@ -77,15 +78,16 @@ std::string CobIdText(const std::array<int32_t, kEdsPdoCount>& table, int count,
 void ReadSection(const platform::XmlNode& root, const char* name, std::array<int32_t, kEdsPdoCount>& table,
                  int& count) {
   const platform::XmlNode section = root ? root.Child(name) : platform::XmlNode();
-  if (!section) throw EdsError("\"pdo.xml\": the section \"" + std::string(name) + "\" is missing");
+  const platform::FilePlace place = platform::FilePlace("pdo.xml").Element(name);
+  if (!section) throw EdsError(place.Missing());
   const std::vector<platform::XmlNode> entries = section.Children();
   count = static_cast<int>(entries.size());
   for (std::size_t j = 0; j < entries.size() && j < table.size(); ++j) {
-    const std::string where = "\"pdo.xml\": entry " + std::to_string(j + 1) + " of \"" + name + "\": \"Cob_Id\"";
+    const platform::FilePlace where = place.At("entry " + std::to_string(j + 1)).Element("Cob_Id");
     const std::optional<std::string> text = entries[j].Attribute("Cob_Id");
-    if (!text) throw EdsError(where + " is missing");
+    if (!text) throw EdsError(where.Missing());
     const std::optional<int32_t> value = platform::ParseIntText(*text);
-    if (!value) throw EdsError(where + " is not an integer: \"" + *text + "\"");
+    if (!value) throw EdsError(where.NotANumber(*text));
     table[j] = *value;
   }
 }

@@ -9,8 +9,9 @@
 namespace gateway {
 
 void Crea_Gds(QWidget* parent) {
-  const auto chosen = platform::ui::GetSaveFileName(
-      parent, {"", core::g_project_dir, "Generic Station Description (*.gsd)", "gsd"});
+  // SaveGDS: the chosen path as it stands, no extension added.
+  const auto chosen =
+      platform::ui::GetSaveFileName(parent, {"", core::g_project_dir, "Generic Station Description (*.gsd)", ""});
   if (!chosen) return;
   try {
     if (WriteGatewayGsd(*chosen) == GsdWriteResult::kNothingToWrite) {

@@ -5,6 +5,7 @@
 
 #include "core/program_state.h"
 #include "export_ids.h"
+#include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
 #include "platform/xml.h"
@@ -81,13 +82,14 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::optional<int32_t> ReadSize(const platform::XmlNode& root, std::string_view key, const std::string& source) {
+std::optional<int32_t> ReadSize(const platform::XmlNode& root, std::string_view key,
+                                const platform::FilePlace& source) {
   const auto text = root.ChildText(key);
   if (!text) return std::nullopt;
   const auto value = platform::ParseIntText(*text);
-  if (!value) throw GatewayGsdError(source + ": " + std::string(key) + ": '" + *text + "' is not a valid integer value");
+  if (!value) throw GatewayGsdError(source.Element(key).NotANumber(*text));
   if (*value < 0 || *value > kMaxGsdExportBytes) {
-    throw GatewayGsdError(source + ": " + std::string(key) + ": " + std::to_string(*value) + " is outside 0..244");
+    throw GatewayGsdError(source.Element(key).Problem(std::to_string(*value) + " is outside 0..244"));
   }
   return value;
 }
@@ -111,7 +113,7 @@ GsdExportSizes LoadGsdExportSizes(const std::filesystem::path& pargen_file) {
     throw GatewayGsdError(error.what());
   }
   const platform::XmlNode root = document.Root();
-  const std::string source = pargen_file.string();
+  const platform::FilePlace source(pargen_file);
   const int32_t input_bytes = ReadSize(root, "Profi_NB_IN", source).value_or(0);
   const int32_t output_bytes = ReadSize(root, "Profi_NB_OUT", source).value_or(0);
   return SizesFor(input_bytes, output_bytes);

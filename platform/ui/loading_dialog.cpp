@@ -10,8 +10,13 @@ namespace platform::ui {
 LoadingDialog::LoadingDialog(QWidget* parent, bool centre_on_screen)
     : QDialog(parent), centre_on_screen_(centre_on_screen) {}
 
+bool LoadingDialog::Load() {
+  load_failed_ = !FormShow();
+  return !load_failed_;
+}
+
 int LoadingDialog::exec() {
-  if (!FormShow()) {
+  if (!Load()) {
     setResult(QDialog::Rejected);
     return QDialog::Rejected;
   }
@@ -33,7 +38,7 @@ void LoadingDialog::showEvent(QShowEvent* event) {
     loaded_for_show_ = false;
     return;
   }
-  if (!FormShow()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+  if (!Load()) QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
 }
 
 }  // namespace platform::ui

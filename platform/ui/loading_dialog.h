@@ -21,9 +21,14 @@ class LoadingDialog : public QDialog {
   // Resets the controls and loads; false when the dialog must not open.
   virtual bool FormShow() = 0;
   void showEvent(QShowEvent* event) override;
+  // The last load failed: OK must write nothing back and close as Cancel.
+  bool LoadFailed() const { return load_failed_; }
 
  private:
+  bool Load();
+
   bool centre_on_screen_;
+  bool load_failed_ = false;
   bool loaded_for_show_ = false;  // exec() has run FormShow for the coming show
 };
 

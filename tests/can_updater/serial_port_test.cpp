@@ -177,25 +177,4 @@ TEST(SerialPort, DevicePathOfAPortName) {
   EXPECT_EQ(platform::SerialDevicePath("/dev/pts/3"), "/dev/pts/3");
 }
 
-TEST(SerialPort, EnumPortsListsTtysOfTheThreeKindsInOrder) {
-  Pty a;
-  Pty b;
-  Pty c;
-  Pty d;
-  test_support::TempDir dev;
-  namespace fs = std::filesystem;
-  fs::create_symlink(a.path(), dev.path() / "ttyUSB10");
-  fs::create_symlink(b.path(), dev.path() / "ttyUSB2");
-  fs::create_symlink(c.path(), dev.path() / "ttyACM0");
-  fs::create_symlink(d.path(), dev.path() / "ttyS1");
-  fs::create_symlink(a.path(), dev.path() / "ttyXYZ0");    // another kind
-  fs::create_symlink(a.path(), dev.path() / "ttyUSB");     // no number
-  fs::create_symlink(a.path(), dev.path() / "ttyUSB1a");   // not a number
-  fs::create_symlink("/nonexistent", dev.path() / "ttyUSB5");
-  dev.Write("ttyUSB3", "a plain file");
-  const std::string base = dev.path().string();
-  EXPECT_EQ(platform::EnumPorts(dev.path()), (std::vector<std::string>{base + "/ttyS1", base + "/ttyUSB2",
-                                                                        base + "/ttyUSB10", base + "/ttyACM0"}));
-}
-
 }  // namespace

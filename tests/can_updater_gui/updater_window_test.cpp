@@ -22,6 +22,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "support/temp_dir.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -91,6 +92,15 @@ TEST_F(UpdaterWindow, ManualLayoutWithAndWithoutTheProtectionGroup) {
     EXPECT_EQ(U(window->Label8->text()), "Protection");
     EXPECT_TRUE(window->E_Protection->text().isEmpty());
     EXPECT_FALSE(window->T_Avvio_Auto->isActive());
+  }
+}
+
+// The automatic panel is measured hidden, as the code places it.
+TEST_F(UpdaterWindow, TextsFitTheirControls) {
+  for (const bool hide : {true, false}) {
+    const auto window = Make({}, hide);
+    window->show();
+    EXPECT_EQ(test_support::CutTextsOnEveryPage(window.get()), std::vector<std::string>()) << hide;
   }
 }
 

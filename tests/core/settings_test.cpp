@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
+#include "support/file_fault.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -116,9 +117,13 @@ TEST(Settings, UnreadableFileGivesTheReadersErrorAndDefaults) {
 TEST(Settings, FailedWriteKeepsTheOldFile) {
   TempDir dir;
   core::WriteSettings(dir.path(), kVariant, Settings{"\\Old", "1.1.1.1", "English", false, false});
-  // A folder that cannot take the temporary file: simulate with a missing folder.
-  EXPECT_THROW(core::WriteSettings(dir.path() / "missing", kVariant, Settings{}), platform::FileError);
-  EXPECT_EQ(core::ReadSettings(dir.path(), kVariant).values.project_name, "\\Old");
+  for (const char* step : {"write", "replace"}) {
+    test_support::ScopedFileFault fault(step, dir.path() / kXml, ENOSPC);
+    EXPECT_THROW(core::WriteSettings(dir.path(), kVariant, Settings{}), platform::FileError) << step;
+    EXPECT_EQ(fault.hits(), 1) << step;
+    ExpectSettings(core::ReadSettings(dir.path(), kVariant).values, "\\Old", "1.1.1.1", "English", false, false);
+    EXPECT_EQ(platform::ListFiles(dir.path()), std::vector<std::string>{kXml}) << step;
+  }
 }
 
 }  // namespace

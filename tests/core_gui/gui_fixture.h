@@ -2,6 +2,7 @@
 // dialogs, message boxes recorded.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -36,19 +37,28 @@ class MainWindowFixture : public testing::Test {
     return *window;
   }
 
-  // Closes the modal dialog that the next action opens (as Cancel) and
-  // remembers its class name.
-  void CancelNextModal() {
-    QTimer::singleShot(0, [this] {
+  // Runs action and closes, as Cancel, the first modal dialog it opens; the
+  // dialog's class name, or "" when it opened none. Looks on every turn of
+  // the event loop while action runs, so events processed before the dialog
+  // opens do not miss it.
+  static std::string ModalOpenedBy(const std::function<void()>& action) {
+    std::string shown;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
       if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-        modal_shown = dialog->metaObject()->className();
+        shown = dialog->metaObject()->className();
+        closer.stop();
         dialog->reject();
       }
     });
+    closer.start();
+    action();
+    closer.stop();
+    return shown;
   }
 
   test_support::TempDir app;
-  std::string modal_shown;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFTesslareFirmWare> window;
 

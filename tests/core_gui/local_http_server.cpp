@@ -1,6 +1,5 @@
 #include "local_http_server.h"
 
-#include <QTcpSocket>
 #include <QTimer>
 
 LocalHttpServer::LocalHttpServer() {
@@ -12,11 +11,17 @@ LocalHttpServer::LocalHttpServer() {
         last_request_ += socket->readAll().toStdString();
         if (last_request_.find("\r\n\r\n") == std::string::npos) return;
         ++requests_;
-        if (mode_ == Mode::kSilent) return;
-        if (mode_ == Mode::kAnswer) {
-          socket->write(response_.data(), static_cast<qint64>(response_.size()));
-          socket->disconnectFromHost();
-          return;
+        switch (mode_) {
+          case Mode::kSilent:
+            return;
+          case Mode::kHold:
+            held_.emplace_back(socket);
+            return;
+          case Mode::kAnswer:
+            Reply(socket);
+            return;
+          case Mode::kEndlessBody:
+            break;
         }
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n\r\n");
         auto* pump = new QTimer(socket);
@@ -25,6 +30,19 @@ LocalHttpServer::LocalHttpServer() {
       });
     }
   });
+}
+
+void LocalHttpServer::Reply(QTcpSocket* socket) {
+  socket->write(response_.data(), static_cast<qint64>(response_.size()));
+  socket->disconnectFromHost();
+}
+
+void LocalHttpServer::Release() {
+  mode_ = Mode::kAnswer;
+  for (const QPointer<QTcpSocket>& socket : held_) {
+    if (socket != nullptr) Reply(socket);
+  }
+  held_.clear();
 }
 
 void LocalHttpServer::AnswerBody(const std::string& body) {

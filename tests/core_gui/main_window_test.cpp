@@ -1,15 +1,22 @@
-#include <QLabel>
 #include <QCoreApplication>
+#include <QLabel>
 #include <QTimer>
 
-#include "core/options_dialog.h"
+#include <stdlib.h>
+
+#include <algorithm>
 
 #include "core/about_box.h"
 #include "core/configurations.h"
+#include "core/options_dialog.h"
 #include "core/settings.h"
+#include "core/update/can_update_dialog.h"
+#include "core/update/ethernet_update_dialog.h"
+#include "gateway/bacnet_set_access_dialog.h"
 #include "gateway/pargen_file.h"
 #include "gui_fixture.h"
 #include "platform/files.h"
+#include "platform/ui/file_dialog.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/step_button.h"
@@ -66,33 +73,157 @@ TEST_F(MainWindow, Variant7ShowsThreeStepsAfterTheNetwork) {
   EXPECT_EQ(U(w.Btn_BACnet_Access->text()), "BACnet Access");
 }
 
-TEST_F(MainWindow, StepButtonsRefuseWithoutConfiguration) {
-  TFTesslareFirmWare& w = Start(10);
-  for (QPushButton* step : {static_cast<QPushButton*>(w.btn_Prm_Gen), static_cast<QPushButton*>(w.Btn_Ping),
-                            static_cast<QPushButton*>(w.btn_Network), static_cast<QPushButton*>(w.btn_Def_Offset),
-                            static_cast<QPushButton*>(w.Btn_Set_BACnet_Access),
-                            static_cast<QPushButton*>(w.Btn_BACnet_Object_Map),
-                            static_cast<QPushButton*>(w.Btn_BACnet_Access),
-                            static_cast<QPushButton*>(w.Btn_PROFINET_XML)}) {
+// What each button of the main window does in each variant: the modal
+// window it opens (its class), a file chooser ("save dialog" and its filter),
+// or the message it shows ("box: " and the text).
+struct StepCase {
+  const char* name;
+  QPushButton* (*button)(TFTesslareFirmWare&);
+  bool needs_configuration;  // refuses with "Project not valid" without one
+  std::vector<int> shown_in;
+  const char* opens;                                // wherever it is shown, or
+  std::string (*opens_in)(int variant) = nullptr;  // by variant
+
+  std::string Opens(int variant) const { return opens_in != nullptr ? opens_in(variant) : opens; }
+};
+
+const std::vector<int> kEveryVariant = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+
+const StepCase kStepCases[] = {
+    {"NewConfiguration", [](TFTesslareFirmWare& w) -> QPushButton* { return w.New; }, false, kEveryVariant,
+     "TFsaveproj"},
+    {"OpenConfiguration", [](TFTesslareFirmWare& w) -> QPushButton* { return w.open; }, false, kEveryVariant,
+     "TFOpenConf"},
+    {"SetCommunication", [](TFTesslareFirmWare& w) -> QPushButton* { return w.btn_Prm_Gen; }, true, kEveryVariant,
+     "TFpargen"},
+    {"PingDevice", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_Ping; }, true,
+     {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "TFPingExecute"},
+    {"ProfibusNetwork", [](TFTesslareFirmWare& w) -> QPushButton* { return w.btn_Network; }, true, kEveryVariant,
+     "TFPROFI_Network"},
+    {"ProfinetXml", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_PROFINET_XML; }, true, {6},
+     "TFProfinetFileName"},
+    {"DefineOffset", [](TFTesslareFirmWare& w) -> QPushButton* { return w.btn_Def_Offset; }, true, {4, 5, 10},
+     "TFDefOffset"},
+    {"BacnetObjectMap", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_BACnet_Object_Map; }, true, {7},
+     "save dialog CSV (MS-DOS) (*.csv)"},
+    {"SetBacnetAccess", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_Set_BACnet_Access; }, true, {9},
+     "TFBACnetAccess"},
+    {"BacnetAccess", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_BACnet_Access; }, true, {7},
+     "TFBACnetSetAccess"},
+    // Not guarded: without a configuration it opens the update dialog for a
+    // firmware-only update. Variant 9 has the Ethernet dialog too.
+    {"UpdateDevice", [](TFTesslareFirmWare& w) -> QPushButton* { return w.LbButton2; }, false, kEveryVariant,
+     nullptr, [](int variant) -> std::string { return variant == 10 ? "TFBootCAN" : "TFBootTCP"; }},
+    {"Information", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_Info; }, false, kEveryVariant,
+     "TFAbout"},
+    {"Options", [](TFTesslareFirmWare& w) -> QPushButton* { return w.Btn_Opz; }, false, kEveryVariant,
+     nullptr, [](int variant) -> std::string {
+       return variant == 1 || variant == 4 ? "box: This Option is not yet availabe" : "TFSetting";
+     }},
+};
+
+class StepButtons : public MainWindowFixture, public testing::WithParamInterface<int> {
+ protected:
+  std::string Outcome(QPushButton* button) {
     messages.Clear();
-    step->click();
-    ASSERT_EQ(messages.boxes().size(), 1u) << U(step->text());
-    EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kPlain);
-    EXPECT_EQ(messages.boxes()[0].text, "Project not valid");
+    platform::ui::FileDialogRecorder files;
+    std::string outcome = ModalOpenedBy([&] { button->click(); });
+    for (const platform::ui::FileDialogRequest& request : files.requests()) outcome += "save dialog " + request.filter;
+    for (const platform::ui::RecordedBox& box : messages.boxes()) outcome += "box: " + box.text;
+    return outcome;
   }
-  messages.Clear();
-  CancelNextModal();
-  w.LbButton2->click();  // "Update Device" has no configuration check: a firmware-only update
-  EXPECT_EQ(modal_shown, "TFBootCAN");
-  modal_shown.clear();
-  EXPECT_TRUE(messages.boxes().empty());
-  // With a configuration active the steps no longer refuse.
-  std::filesystem::create_directories(core::g_projects_root / "Demo");
+};
+
+TEST_P(StepButtons, OpenTheirWindowOrRefuseWithoutConfiguration) {
+  const int variant = GetParam();
+  TFTesslareFirmWare& w = Start(variant);
+  const auto shown_in_variant = [variant](const StepCase& c) {
+    return std::find(c.shown_in.begin(), c.shown_in.end(), variant) != c.shown_in.end();
+  };
+  for (const StepCase& c : kStepCases) {
+    QPushButton* button = c.button(w);
+    EXPECT_EQ(!button->isHidden(), shown_in_variant(c)) << c.name;
+    if (c.needs_configuration) {  // shown or not, the dispatch refuses
+      EXPECT_EQ(Outcome(button), "box: Project not valid") << c.name;
+      if (!messages.boxes().empty()) {
+        EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kPlain) << c.name;
+      }
+    } else if (shown_in_variant(c)) {
+      EXPECT_EQ(Outcome(button), c.Opens(variant)) << c.name;
+    }
+  }
+
+  // A new configuration with the communication parameters its variant writes.
+  ASSERT_EQ(core::CreateConfiguration(core::g_projects_root, "Demo"), 0);
   core::g_project_name = "\\Demo";
-  CancelNextModal();
-  w.btn_Prm_Gen->click();
-  EXPECT_TRUE(messages.boxes().empty());
-  EXPECT_EQ(modal_shown, "TFpargen");
+  core::g_project_dir = core::g_projects_root / "Demo";
+  w.set_files();
+  gateway::SavePargen(core::g_pargen_file, gateway::PargenDefaults(variant), variant);
+  for (const StepCase& c : kStepCases) {
+    if (shown_in_variant(c)) {
+      EXPECT_EQ(Outcome(c.button(w)), c.Opens(variant)) << c.name;
+    }
+  }
+  if (variant == 7) {
+    EXPECT_TRUE(FBACnetSetAccess->Only_View);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, StepButtons, testing::ValuesIn(kEveryVariant),
+                         [](const auto& info) { return "Variant" + std::to_string(info.param); });
+
+// The update dialogs start their updater through the main window's
+// Start_Program: the real program, found beside the configurator, receives
+// the dialog's arguments; a missing one gives the system's text.
+TEST_F(MainWindow, UpdateDialogsStartTheirUpdaterThroughStartProgram) {
+  struct Row {
+    int variant;
+    const char* program;
+    std::size_t args;
+  };
+  for (const Row& row : {Row{10, "CAN_48102_Update", 8}, Row{2, "TCP_48108_Update", 8}}) {
+    SCOPED_TRACE(row.program);
+    Start(row.variant);
+    QPushButton* update = nullptr;
+    if (row.variant == 10) {
+      FBootCAN->EnumPorts = [] { return std::vector<std::string>{"/dev/ttyUSB7"}; };
+      FBootCAN->show();
+      FBootCAN->Btn_Next->click();
+      update = FBootCAN->Btn_Update;
+    } else {
+      FBootTCP->Ping = [](std::string_view, std::string_view) {
+        platform::EchoReply reply;
+        reply.replied = true;
+        reply.data_bytes = 8;
+        return reply;
+      };
+      FBootTCP->show();
+      FBootTCP->Btn_Ping->click();
+      FBootTCP->Btn_Next->click();
+      update = FBootTCP->Btn_Update;
+    }
+    ASSERT_FALSE(update->isHidden());
+    const std::filesystem::path program = app.path() / row.program;
+
+    messages.Clear();
+    update->click();
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
+    EXPECT_EQ(messages.boxes()[0].text, program.string() + ": No such file or directory");
+
+    std::filesystem::create_symlink(TESSLAR_ARGV_DUMP, program);
+    const std::filesystem::path dump = app.path() / "argv";
+    ::setenv("ARGV_DUMP_FILE", dump.c_str(), 1);
+    messages.Clear();
+    update->click();
+    EXPECT_TRUE(messages.boxes().empty());
+    const std::vector<std::string> argv = test_support::ReadArgvDump(dump);
+    ASSERT_EQ(argv.size(), 1 + row.args);
+    EXPECT_EQ(argv.front(), program.string());
+    EXPECT_EQ(argv.back().rfind((core::g_project_dir / "bin").string(), 0), 0u) << argv.back();
+    window.reset();
+    std::filesystem::remove(program);
+  }
 }
 
 TEST_F(MainWindow, FirstStartCreatesFoldersAndCloseWritesTheSettings) {
@@ -207,10 +338,8 @@ TEST_F(MainWindow, UpdateDeviceWritesTheImageOfTheOpenConfiguration) {
 
   messages.Clear();
   gateway::SavePargen(core::g_pargen_file, gateway::PargenDefaults(10), 10);
-  CancelNextModal();
-  w.LbButton2->click();
+  EXPECT_EQ(ModalOpenedBy([&] { w.LbButton2->click(); }), "TFBootCAN");
   EXPECT_TRUE(messages.boxes().empty());
-  EXPECT_EQ(modal_shown, "TFBootCAN");
   ASSERT_TRUE(platform::IsFile(image));
   EXPECT_GE(std::filesystem::file_size(image), 2048u);
 }

@@ -15,6 +15,7 @@
 #include "core/update/ethernet_update_dialog.h"
 #include "core/update/serial_update_dialog.h"
 #include "platform/ui/qt_text.h"
+#include "support/pty.h"
 #include "update_fixture.h"
 
 namespace {
@@ -228,28 +229,10 @@ TEST_F(EthernetUpdate, ClicksQueuedDuringTheWaitStartNoSecondUpdater) {
   EXPECT_EQ(starts.size(), 2u);
 }
 
-TEST_F(EthernetUpdate, MissingUpdaterShowsTheSystemsText) {
-  Open(2);
-  ToPageTwo();
-  dialog->start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
-    core::StartProgramWithErrorBox(&*dialog, program, args, 0);
-  };
-  messages.Clear();
-  dialog->Btn_Update->click();
-  ASSERT_EQ(messages.boxes().size(), 1u);
-  EXPECT_EQ(messages.boxes()[0].kind, platform::ui::BoxKind::kError);
-  EXPECT_EQ(messages.boxes()[0].text, (app.path() / "TCP_48108_Update").string() + ": No such file or directory");
-}
-
 class SerialUpdate : public UpdateFixture {
  protected:
   void SetUp() override {
     UpdateFixture::SetUp();
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    ASSERT_GE(master_, 0);
-    ASSERT_EQ(::grantpt(master_), 0);
-    ASSERT_EQ(::unlockpt(master_), 0);
-    pty_ = ::ptsname(master_);
     dialog.list_ports = [this] { return std::vector<std::string>{pty_, (app.path() / "ttyUSB9").string()}; };
     dialog.start_program = [this](const std::filesystem::path& program, const std::vector<std::string>& args) {
       starts.push_back({program, args});
@@ -257,12 +240,11 @@ class SerialUpdate : public UpdateFixture {
   }
   void TearDown() override {
     dialog.Comm1.Close();
-    if (master_ >= 0) ::close(master_);
     UpdateFixture::TearDown();
   }
 
-  int master_ = -1;
-  std::string pty_;
+  test_support::Pty pty;
+  const std::string pty_ = pty.path();
   TFBootSer dialog;
   std::vector<Start> starts;
 };
@@ -308,6 +290,22 @@ TEST_F(SerialUpdate, ConnectNextAndUpdate) {
                                              (app.path() / "MASTER" / "sim48108.sim").string(),
                                              (app.path() / "PROJECTS" / "Demo" / "bin").string() + "/"};
   EXPECT_EQ(starts[0].args, expected);
+}
+
+// A port the user may not open says why, below the usual words.
+TEST_F(SerialUpdate, ConnectWithoutRightsSaysSo) {
+  dialog.show();
+  {
+    const test_support::DeniedNode denied(pty_);
+    dialog.LbButton1->click();
+  }
+  EXPECT_FALSE(dialog.Com_select);
+  ASSERT_EQ(messages.boxes().size(), 1u);
+  EXPECT_EQ(messages.boxes()[0].kind, platform::ui::BoxKind::kError);
+  EXPECT_EQ(messages.boxes()[0].text,
+            "Error!! Com Port cannot be open.\nSerial port \"" + pty_ +
+                "\": open failed: permission denied; the user must be allowed to use serial devices (for example be "
+                "a member of the group that owns the device)");
 }
 
 TEST_F(SerialUpdate, ClosingReleasesThePort) {

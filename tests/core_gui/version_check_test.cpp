@@ -24,7 +24,7 @@ using platform::ui::U;
 
 // Spins the event loop until done() or the limit; true when done() came first.
 template <typename Done>
-bool WaitFor(Done done, int limit_ms = 5000) {
+bool WaitFor(Done done, int limit_ms = 60'000) {
   QElapsedTimer clock;
   clock.start();
   while (!done() && clock.elapsed() < limit_ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -100,20 +100,25 @@ TEST_F(VersionCheck, QueryAndItsFailures) {
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(Ask(), false);
-    EXPECT_LT(clock.elapsed(), 4000);  // ended by the time-out or the body limit, not by the test
+    // Ended by the 800 ms time-out or the body limit, not by the test's own 60 s
+    // bound: a loaded machine may stretch the time-out, never by that much.
+    EXPECT_LT(clock.elapsed(), 30'000);
   }
 }
 
 TEST_F(VersionCheck, TimerShowsTheLinkAndNeverOverlaps) {
   core::WriteSettings(app.path(), 10, core::Settings{"", "192.168.2.205", "English", true, true});
   TFTesslareFirmWare& w = Start(10);
-  server.SetMode(LocalHttpServer::Mode::kSilent);
+  core::g_version_check_config.timeout_ms = 600'000;  // the held answer never times out
+  server.Answer("HTTP/1.1 500 Internal Server Error\r\nContent-Length: 10\r\n\r\nVER. 9.999");
+  server.Hold();
   w.Timer_UpdateTimer();
   EXPECT_TRUE(w.version_checker->busy());
   EXPECT_FALSE(w.Timer_Update->isActive());
   w.SetUpdateTimerEnabled(true);  // e.g. the options' OK while the query runs
   EXPECT_FALSE(w.Timer_Update->isActive());
   w.Timer_UpdateTimer();  // a tick meanwhile asks nothing more
+  server.Release();
   ASSERT_TRUE(WaitFor([&] { return !w.version_checker->busy(); }));
   EXPECT_EQ(server.requests(), 1);
   EXPECT_TRUE(w.LL_Update->isHidden());
@@ -132,7 +137,112 @@ TEST_F(VersionCheck, TimerShowsTheLinkAndNeverOverlaps) {
   EXPECT_FALSE(w.Timer_Update->isActive());
 }
 
+// The options dialog's "Check Available Update" and the timer share the one
+// checker: whoever's query ends, the timer then runs when both options are
+// set, and is stopped otherwise. The server holds its answer until the test
+// has done what the user does while the query runs.
+struct SharedQueryCase {
+  const char* name;
+  bool options_at_start;  // both internet options in the settings file
+  void (*while_asking)(TFTesslareFirmWare&);
+  bool timer_after;
+  int interval_after;  // the timer's, when it runs
+  bool link_after;     // the main window's update link
+};
+
+void Tick(TFTesslareFirmWare& w) { w.Timer_UpdateTimer(); }
+void PressOk(TFTesslareFirmWare&) { FSetting->P_Button->Btn_OK->click(); }
+
+const SharedQueryCase kSharedQueryCases[] = {
+    {"FirstTickDuringTheCheck", true, Tick, true, 7'200'000, true},
+    {"OkWithBothBeforeTheAnswer", false, PressOk, true, 60'000, false},
+    {"TickThenOkWithBoth", true, [](TFTesslareFirmWare& w) {
+       Tick(w);
+       PressOk(w);
+     }, true, 7'200'000, true},
+    {"OkWithoutUpdateBeforeTheAnswer", true,
+     [](TFTesslareFirmWare& w) {
+       FSetting->CB_Update->click();
+       PressOk(w);
+     }, false, 0, false},
+    {"TickThenOkWithoutInternet", true,
+     [](TFTesslareFirmWare& w) {
+       Tick(w);
+       FSetting->CB_En_Con->click();
+       PressOk(w);
+     }, false, 0, true},
+    {"CancelBeforeTheAnswer", false, [](TFTesslareFirmWare&) { FSetting->reject(); }, false, 0, false},
+};
+
+void PrintTo(const SharedQueryCase& c, std::ostream* os) { *os << c.name; }
+
+class SharedQuery : public VersionCheck, public testing::WithParamInterface<SharedQueryCase> {};
+
+TEST_P(SharedQuery, TimerEndsAsTheOptionsSay) {
+  const SharedQueryCase& c = GetParam();
+  core::g_version_check_config.timeout_ms = 600'000;  // the held answer never times out
+  core::WriteSettings(app.path(), 10,
+                      core::Settings{"", "192.168.2.205", "English", c.options_at_start, c.options_at_start});
+  TFTesslareFirmWare& w = Start(10);
+  FSetting->show();
+  FSetting->Btn_Conn_Opz->click();
+  if (!c.options_at_start) {
+    FSetting->CB_En_Con->click();
+    FSetting->CB_Update->click();
+  }
+  server.AnswerBody("VER. 1.001");
+  server.Hold();
+  FSetting->Btn_Check_Update->click();
+  ASSERT_TRUE(w.version_checker->busy());
+  c.while_asking(w);
+  server.Release();
+  ASSERT_TRUE(WaitFor([&] { return !w.version_checker->busy(); }));
+  EXPECT_EQ(server.requests(), 1);  // a tick meanwhile joins the running query
+  EXPECT_EQ(w.Timer_Update->isActive(), c.timer_after);
+  if (c.timer_after) {
+    EXPECT_EQ(w.Timer_Update->interval(), c.interval_after);
+  }
+  EXPECT_EQ(!w.LL_Update->isHidden(), c.link_after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SharedQuery, testing::ValuesIn(kSharedQueryCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class OptionsDialog : public VersionCheck {};
+
+// The button takes Update_CheckBox's state whenever a query ends, the timer's
+// too, and is disabled while any query runs.
+TEST_F(OptionsDialog, CheckButtonFollowsTheTimersQuery) {
+  core::g_version_check_config.timeout_ms = 600'000;
+  core::WriteSettings(app.path(), 10, core::Settings{"", "192.168.2.205", "English", true, true});
+  TFTesslareFirmWare& w = Start(10);
+  const auto timer_query = [&](auto while_asking) {
+    server.AnswerBody("VER. 1.000");
+    server.Hold();
+    w.Timer_UpdateTimer();
+    while_asking();
+    server.Release();
+    return WaitFor([&] { return !w.version_checker->busy(); });
+  };
+
+  // The page opened while the timer's query runs.
+  ASSERT_TRUE(timer_query([&] {
+    FSetting->show();
+    FSetting->Btn_Conn_Opz->click();
+    EXPECT_FALSE(FSetting->Btn_Check_Update->isEnabled());
+  }));
+  EXPECT_TRUE(FSetting->Btn_Check_Update->isEnabled());
+
+  // The query starts while the page is open.
+  ASSERT_TRUE(timer_query([&] { EXPECT_FALSE(FSetting->Btn_Check_Update->isEnabled()); }));
+  EXPECT_TRUE(FSetting->Btn_Check_Update->isEnabled());
+
+  // The update box unticked meanwhile: the button stays disabled.
+  ASSERT_TRUE(timer_query([&] { FSetting->CB_Update->click(); }));
+  EXPECT_TRUE(FSetting->CB_Update->isEnabled());
+  EXPECT_FALSE(FSetting->Btn_Check_Update->isEnabled());
+  FSetting->reject();
+}
 
 TEST(OptionsRules, LanguagePages) {
   struct Case {

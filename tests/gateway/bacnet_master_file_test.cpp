@@ -114,7 +114,7 @@ TEST(BacnetMasterFile, MissingFileGivesEmptyTablesAndBadFilesThrow) {
       gateway::LoadBacnetMasterAccess(bad);
       ADD_FAILURE() << bad;
     } catch (const platform::XmlError& error) {
-      EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();
+      EXPECT_TRUE(std::string(error.what()).starts_with("\"" + bad.filename().string() + "\", byte ")) << error.what();
     }
   }
   EXPECT_THROW(gateway::LoadBacnetMasterAccess(dir.path()), platform::FileError);  // a folder

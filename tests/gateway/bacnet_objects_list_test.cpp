@@ -105,13 +105,13 @@ TEST_F(ObjectsList, UnitTexts) {
 TEST_F(ObjectsList, RowsThatStopTheList) {
   const std::pair<std::string, const char*> cases[] = {
       {"<row Eng_Unit=\"1\" Mnemonic=\"m\"/>",
-       "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Data_Type\" is missing"},
+       "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Data_Type\": is missing"},
       {"<row Data_Type=\"Foo\" Mnemonic=\"m\"/>",
-       "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Eng_Unit\" is missing"},
+       "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Eng_Unit\": is missing"},
       {"<row Data_Type=\"Foo\" Eng_Unit=\"1\"/>",
-       "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Mnemonic\" is missing"},
+       "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Mnemonic\": is missing"},
       {Row("Foo", "62 ", "m"),
-       "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Eng_Unit\" is not a number: \"62 \""},
+       "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Eng_Unit\": \"62 \" is not a number"},
   };
   const fs::path target = dir.Write("list.csv", "old list");
   for (const auto& [bad, message] : cases) {

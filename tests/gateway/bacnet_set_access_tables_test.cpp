@@ -109,7 +109,7 @@ TEST(SetAccessView, StopsAtARowWithoutAnAttribute) {
                                                           "</BACnet_in_Write></BACnet_to_Modbus>");
   const gateway::BacnetSetAccessView view = gateway::LoadBacnetSetAccessView(file);
   ASSERT_TRUE(view.error);
-  EXPECT_EQ(*view.error, "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Bit\" is missing");
+  EXPECT_EQ(*view.error, "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Bit\": is missing");
   EXPECT_EQ(view.tables.read.Cells(col::kMnemonic, 1), "a");
   EXPECT_EQ(view.tables.read.Cells(col::kDataType, 2), "");  // no half row
   EXPECT_EQ(view.tables.read.Cells(col::kMnemonic, 3), "");
@@ -161,7 +161,7 @@ TEST(SetAccessView, GrowsToHoldEveryRow) {
       gateway::ReadBacnetSetAccessView(rows(gateway::kMaxViewRows + 1), "BACnet_SetAccess.xml");
   ASSERT_TRUE(capped.error);
   EXPECT_EQ(*capped.error,
-            "\"BACnet_SetAccess.xml\": BACnet_in_Read holds more than 65536 rows: the rest is not shown");
+            "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\": holds more than 65536 rows: the rest is not shown");
   EXPECT_EQ(capped.tables.read.RowCount(), 65537);
   EXPECT_EQ(capped.tables.read.Cells(col::kMnemonic, 65536), "m65536");
 }

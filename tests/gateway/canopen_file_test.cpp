@@ -86,13 +86,13 @@ TEST(CanopenFile, HandMadeFilesLoadWhatFitsAndWarn) {
   EXPECT_EQ(load.tables.sga.Cells(3, 2), "1");
   EXPECT_EQ(load.tables.sga.Cells(2, 1), "");
   EXPECT_EQ(load.warnings,
-            (std::vector<std::string>{"\"SDO_Server_Access.xml\": row 1 of \"SDO_Read\" has no \"SubIndex\" "
-                                      "attribute: such cells open empty."}));
+            (std::vector<std::string>{"\"SDO_Server_Access.xml\", \"SDO_Read\", row 1, \"SubIndex\": is missing: "
+                                      "such cells open empty."}));
 
   const auto missing =
       ReadXml(CanopenFile::kPdo, "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO/></PROFIBUS_Master_to_PDO_CANopen>");
   EXPECT_EQ(missing.tables, gateway::CanopenAccessTables::Empty(CanopenFile::kPdo));
-  EXPECT_EQ(missing.warnings, (std::vector<std::string>{"\"PDO_Access.xml\" has no \"Transmit_PDO\" section: its "
+  EXPECT_EQ(missing.warnings, (std::vector<std::string>{"\"PDO_Access.xml\", \"Transmit_PDO\": is missing: its "
                                                         "table opens empty."}));
 
   // 31 rows: the first 30 are kept.
@@ -105,7 +105,7 @@ TEST(CanopenFile, HandMadeFilesLoadWhatFitsAndWarn) {
   const auto many = ReadXml(CanopenFile::kPdo, "<PROFIBUS_Master_to_PDO_CANopen><Receive_PDO>" + rows +
                                                    "</Receive_PDO><Transmit_PDO/></PROFIBUS_Master_to_PDO_CANopen>");
   EXPECT_EQ(many.tables.sga.Cells(p::kCobId, 30), "30");
-  EXPECT_EQ(many.warnings, (std::vector<std::string>{"\"PDO_Access.xml\" holds 31 rows in \"Receive_PDO\": only the "
+  EXPECT_EQ(many.warnings, (std::vector<std::string>{"\"PDO_Access.xml\", \"Receive_PDO\": holds 31 rows: only the "
                                                      "first 30 are kept, and OK saves only those."}));
 }
 

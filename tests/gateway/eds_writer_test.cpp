@@ -110,16 +110,16 @@ void PrintTo(const BadPdoCase& c, std::ostream* out) { *out << c.name; }
 
 const BadPdoCase kBadPdo[] = {
     {"NotAnInteger", "<P><Profi_OUT_to_TPDO><e Cob_Id=\"abc\"/></Profi_OUT_to_TPDO><Profi_IN_to_TPDO/></P>",
-     "\"pdo.xml\": entry 1 of \"Profi_OUT_to_TPDO\": \"Cob_Id\" is not an integer: \"abc\""},
+     "\"pdo.xml\", \"Profi_OUT_to_TPDO\", entry 1, \"Cob_Id\": \"abc\" is not a number"},
     {"TrailingBlank",
      "<P><Profi_OUT_to_TPDO/><Profi_IN_to_TPDO><e Cob_Id=\"1\"/><e Cob_Id=\"0x181 \"/></Profi_IN_to_TPDO></P>",
-     "\"pdo.xml\": entry 2 of \"Profi_IN_to_TPDO\": \"Cob_Id\" is not an integer: \"0x181 \""},
+     "\"pdo.xml\", \"Profi_IN_to_TPDO\", entry 2, \"Cob_Id\": \"0x181 \" is not a number"},
     {"NoCobId", "<P><Profi_OUT_to_TPDO><e Cob_ID=\"1\"/></Profi_OUT_to_TPDO><Profi_IN_to_TPDO/></P>",
-     "\"pdo.xml\": entry 1 of \"Profi_OUT_to_TPDO\": \"Cob_Id\" is missing"},
-    {"NoTransmitSection", "<P><Profi_OUT_to_TPDO/></P>", "\"pdo.xml\": the section \"Profi_IN_to_TPDO\" is missing"},
+     "\"pdo.xml\", \"Profi_OUT_to_TPDO\", entry 1, \"Cob_Id\": is missing"},
+    {"NoTransmitSection", "<P><Profi_OUT_to_TPDO/></P>", "\"pdo.xml\", \"Profi_IN_to_TPDO\": is missing"},
     {"NoReceiveSection", "<P><Profi_IN_to_TPDO/><Profi_OUT_to_TPDO_/></P>",
-     "\"pdo.xml\": the section \"Profi_OUT_to_TPDO\" is missing"},
-    {"NotWellFormed", "<P><Profi_OUT_to_TPDO>", "pdo.xml"},
+     "\"pdo.xml\", \"Profi_OUT_to_TPDO\": is missing"},
+    {"NotWellFormed", "<P><Profi_OUT_to_TPDO>", "\"pdo.xml\", byte "},
 };
 
 class EdsBadPdo : public EdsWriter, public testing::WithParamInterface<BadPdoCase> {};

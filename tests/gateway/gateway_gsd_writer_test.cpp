@@ -140,12 +140,12 @@ TEST_F(GatewayGsd, SizesAreReadAfreshForEveryCall) {
 
 TEST_F(GatewayGsd, BadSizesAreRefusedAndTheTargetKept) {
   const std::pair<std::string, const char*> cases[] = {
-      {Pargen("abc", "1"), "Profi_NB_IN: 'abc' is not a valid integer value"},
-      {Pargen("1", "5 "), "Profi_NB_OUT: '5 ' is not a valid integer value"},
-      {Pargen("245", "1"), "Profi_NB_IN: 245 is outside 0..244"},
-      {Pargen("1", "-1"), "Profi_NB_OUT: -1 is outside 0..244"},
-      {Pargen("0x7FFFFFFF", "1"), "Profi_NB_IN: 2147483647 is outside 0..244"},
-      {"<PARAM_GEN><Profi_NB_IN>5</Profi_NB_IN>", "pargen.xml"},
+      {Pargen("abc", "1"), "\"pargen.xml\", \"Profi_NB_IN\": \"abc\" is not a number"},
+      {Pargen("1", "5 "), "\"pargen.xml\", \"Profi_NB_OUT\": \"5 \" is not a number"},
+      {Pargen("245", "1"), "\"pargen.xml\", \"Profi_NB_IN\": 245 is outside 0..244"},
+      {Pargen("1", "-1"), "\"pargen.xml\", \"Profi_NB_OUT\": -1 is outside 0..244"},
+      {Pargen("0x7FFFFFFF", "1"), "\"pargen.xml\", \"Profi_NB_IN\": 2147483647 is outside 0..244"},
+      {"<PARAM_GEN><Profi_NB_IN>5</Profi_NB_IN>", "\"pargen.xml\", byte "},
   };
   platform::WriteFileAtomic(target, "old");
   for (const auto& [pargen, message_part] : cases) {

@@ -117,11 +117,12 @@ TEST_P(GsdmlRefusedNetwork, StopsTheExport) {
 }
 
 const RefusedNetwork kRefusedNetworks[] = {
-    {"IdNotANumber", Network({Device("abc", "1", "1")}), "'abc' is not a valid integer value"},
-    {"NoNumOut", Network({"<Device><ID>5</ID><Name_GSD>a.gsd</Name_GSD><Model_N/><Vendor_N/><Index_N>1</Index_N>"
-                          "<Num_Inp>1</Num_Inp><Mod_Sel/></Device>"}),
-     "Num_Out: is missing"},
-    {"BrokenXml", "<NETWORK_PROFIBUS><Device>", "Net_Profi.xml"},
+    {"IdNotANumber", Network({Device("abc", "1", "1")}), "\"Net_Profi.xml\", slave 1, \"ID\": \"abc\" is not a number"},
+    {"NoNumOut",
+     Network({"<Device><ID>5</ID><Name_GSD>a.gsd</Name_GSD><Model_N/><Vendor_N/><Index_N>1</Index_N>"
+              "<Num_Inp>1</Num_Inp><Mod_Sel/></Device>"}),
+     "\"Net_Profi.xml\", slave 1 at address 5, \"Num_Out\": is missing"},
+    {"BrokenXml", "<NETWORK_PROFIBUS><Device>", "\"Net_Profi.xml\", byte "},
     {"AddressZero", Network({Device("7", "1", "1"), Device("0", "1", "1")}), "PROFIBUS address 0 is not admitted"},
     {"Address127", Network({Device("127", "1", "1")}), "PROFIBUS address 127 is not admitted"},
     // 260 would be stored as 4 and land in slot 4.

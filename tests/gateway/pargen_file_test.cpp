@@ -162,7 +162,7 @@ TEST(PargenFile, UnreadableFilesThrowNamingTheFile) {
       gateway::LoadPargen(file, 10);
       ADD_FAILURE() << fixture << " loaded";
     } catch (const platform::XmlError& error) {
-      EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
+      EXPECT_TRUE(std::string(error.what()).starts_with("\"" + std::string(fixture) + "\", byte ")) << error.what();
     }
   }
   EXPECT_THROW(gateway::LoadPargen(dir.Write("empty.xml", ""), 10), platform::XmlError);

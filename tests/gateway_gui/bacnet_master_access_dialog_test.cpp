@@ -19,6 +19,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
+#include "support/show_count.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -170,6 +171,14 @@ TEST_F(BacnetAccessDialog, UnreadableFileKeepsTheDialogClosed) {
     EXPECT_NE(errors[0].find(c.name), std::string::npos) << errors[0];
     dialog->Btn_OKClick();
     EXPECT_EQ(Access(), broken) << c.name;
+
+    // Opened as the main window opens it: the error comes instead of the dialog.
+    messages.Clear();
+    const test_support::ShowCount shown(dialog.get());
+    QTimer::singleShot(2000, dialog.get(), [this] { dialog->reject(); });  // a stuck dialog
+    EXPECT_EQ(dialog->exec(), QDialog::Rejected) << c.name;
+    EXPECT_EQ(shown.shows(), 0) << c.name;
+    EXPECT_EQ(Boxes(BoxKind::kError).size(), 1u) << c.name;
   }
 }
 

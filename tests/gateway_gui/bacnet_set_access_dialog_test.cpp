@@ -392,7 +392,7 @@ TEST_F(SetAccessDialog, ViewShowsWhatLoadedBeforeAnError) {
                     row + "</BACnet_in_Write></BACnet_to_Modbus>");
   OpenToView();
   EXPECT_EQ(Boxes(BoxKind::kError),
-            std::vector<std::string>{"\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Bit\" is missing"});
+            std::vector<std::string>{"\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Bit\": is missing"});
   EXPECT_EQ(Read()->Cells(col::kProfibusDevice, 1), "5");
   EXPECT_EQ(Read()->Cells(col::kDataType, 2), "");
   EXPECT_EQ(Write()->Cells(col::kDataType, 1), "");
@@ -551,7 +551,7 @@ TEST_F(ObjectsMapFlow, ErrorsAreShownAndNothingIsWritten) {
   ASSERT_EQ(messages.boxes().size(), 1u);
   EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
   EXPECT_EQ(messages.boxes()[0].text,
-            "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 1: \"Eng_Unit\" is not a number: \"x\"");
+            "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 1, \"Eng_Unit\": \"x\" is not a number");
   EXPECT_FALSE(fs::exists(project.path() / "list.csv"));
 
   files.QueueAnswer(project.path() / "missing" / "list");

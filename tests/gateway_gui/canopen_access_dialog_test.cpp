@@ -217,9 +217,9 @@ TEST_F(CanopenDialogs, HandMadeFileWarnsThenOkSavesWhatIsShown) {
   const int result = Edit(server.get(), [this] { server->P_Button->Btn_OK->click(); });
   EXPECT_EQ(result, QDialog::Accepted);
   EXPECT_EQ(Boxes(BoxKind::kWarning),
-            (std::vector<std::string>{"\"SDO_Server_Access.xml\": row 1 of \"SDO_Read\" has no \"Address_B2\" "
-                                      "attribute: such cells open empty.\n\"SDO_Server_Access.xml\" has no "
-                                      "\"SDO_Write\" section: its table opens empty."}));
+            (std::vector<std::string>{"\"SDO_Server_Access.xml\", \"SDO_Read\", row 1, \"Address_B2\": is "
+                                      "missing: such cells open empty.\n\"SDO_Server_Access.xml\", \"SDO_Write\": "
+                                      "is missing: its table opens empty."}));
   EXPECT_EQ(test_support::ReadAll(core::g_sdo_server_access_file),
             "<PROFIBUS_Master_to_SDO_Server_CANopen><SDO_Read><row Index=\"0x2000\" SubIndex=\"0\" NByte=\"1\" "
             "PROFIBUS_ID=\"3\" Address_B1=\"0\" Address_B2=\"\" Address_B3=\"\" Address_B4=\"\" Mnemonic=\"\"/>"
@@ -319,6 +319,7 @@ TEST_F(CanopenDialogs, FailedSaveKeepsTheDialogOpen) {
 TEST_F(CanopenDialogs, NetworkEditorOpensThemOverItsSlaves) {
   TFPROFI_Network network;
   network.SetCanopenTableOpener(MakeCanopenTableOpener(&network, server.get(), client.get(), pdo.get()));
+  network.show();  // reads the project's (empty) network
   network.Devices = {Slave(3, 4, 10)};
   struct Button {
     QPushButton* button;
@@ -332,7 +333,8 @@ TEST_F(CanopenDialogs, NetworkEditorOpensThemOverItsSlaves) {
       EXPECT_EQ(b.dialog->Devices, &network.Devices);
       b.dialog->P_Button->Btn_OK->click();
     });
-    network.CANopen_Click(b.button);
+    ASSERT_TRUE(b.button->isVisible());
+    b.button->click();
     EXPECT_TRUE(seen) << b.dialog->windowTitle().toStdString();
     EXPECT_EQ(b.dialog->Devices, nullptr);
     EXPECT_TRUE(fs::exists(b.dialog->FilePath()));

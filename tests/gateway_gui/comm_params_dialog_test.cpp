@@ -20,6 +20,7 @@
 #include "core/variants.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/title_panel.h"
+#include "support/show_count.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -138,11 +139,13 @@ TEST_F(PargenDialog, FileThatDoesNotLoadIsReportedAndNeverWrittenOver) {
     const std::string bytes = test_support::ReadAll(pargen_test::kFixtures / fixture);
     project.Write("pargen.xml", bytes);
     Make(10);
+    const test_support::ShowCount shown(dialog.get());
     QTimer::singleShot(2000, dialog.get(), [this] { dialog->buttons->Btn_OK->click(); });  // a stuck dialog
     EXPECT_EQ(dialog->exec(), QDialog::Rejected) << fixture;
+    EXPECT_EQ(shown.shows(), 0) << fixture;  // the error comes instead of the dialog
     ASSERT_EQ(messages.boxes().size(), 1u) << fixture;
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
-    EXPECT_NE(messages.boxes()[0].text.find(core::g_pargen_file.string()), std::string::npos);
+    EXPECT_TRUE(messages.boxes()[0].text.starts_with("\"pargen.xml\", byte ")) << messages.boxes()[0].text;
     EXPECT_EQ(File(), bytes) << fixture;
 
     // OK reached anyway writes nothing either.
@@ -225,6 +228,7 @@ TEST_F(PargenDialog, Variant9TypeRelaysTheBoxes) {
   EXPECT_TRUE(shown(dialog->E_BACnet_Ser_MaxInfoFrames));
   EXPECT_FALSE(shown(dialog->BACnet_M.Port));
   EXPECT_EQ(dialog->GB_BACnet_M->title(), " Ethernet Update ");
+  EXPECT_EQ(dialog->GB_BACnet_M->height(), 190);
   EXPECT_GT(dialog->GB_BACnet_M->y(), dialog->GB_BACnet_Serial->y());
   layout_holds();
   const int mstp_height = dialog->height();
@@ -232,6 +236,7 @@ TEST_F(PargenDialog, Variant9TypeRelaysTheBoxes) {
   dialog->CB_BACnet_Type->setCurrentIndex(2);
   EXPECT_TRUE(shown(dialog->GB_BACnet_Serial));
   EXPECT_FALSE(shown(dialog->E_BACnet_Ser_ID));
+  EXPECT_EQ(dialog->GB_BACnet_M->height(), 190);
   EXPECT_LT(dialog->height(), mstp_height);
   layout_holds();
 
@@ -240,6 +245,7 @@ TEST_F(PargenDialog, Variant9TypeRelaysTheBoxes) {
   EXPECT_TRUE(shown(dialog->BACnet_M.Port));
   EXPECT_TRUE(shown(dialog->E_BACnet_Dev_Ide));
   EXPECT_EQ(dialog->GB_BACnet_M->title(), " BACnet ");
+  EXPECT_EQ(dialog->GB_BACnet_M->height(), 312);
   layout_holds();
 
   // The device name comes from the box of the chosen type.

@@ -48,7 +48,7 @@ TEST_F(CreaEds, BadPdoXmlShowsTheErrorAndWritesNothing) {
   gateway::Crea_EDS(nullptr);
   ASSERT_EQ(messages.boxes().size(), 1u);
   EXPECT_EQ(messages.boxes()[0].kind, platform::ui::BoxKind::kError);
-  EXPECT_EQ(messages.boxes()[0].text, "\"pdo.xml\": the section \"Profi_IN_to_TPDO\" is missing");
+  EXPECT_EQ(messages.boxes()[0].text, "\"pdo.xml\", \"Profi_IN_to_TPDO\": is missing");
   EXPECT_EQ(test_support::ReadAll(target), "old");
 }
 

@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -202,7 +204,7 @@ TEST_F(CreaGds, WritesTheChosenFile) {
   ASSERT_EQ(files.requests().size(), 1u);
   EXPECT_EQ(files.requests()[0].folder, project.path());
   EXPECT_EQ(files.requests()[0].filter, "Generic Station Description (*.gsd)");
-  EXPECT_EQ(files.requests()[0].default_suffix, "gsd");
+  EXPECT_EQ(files.requests()[0].default_suffix, "");  // the chosen name is taken as it stands
   EXPECT_TRUE(export_test::SameBytes(export_test::Golden("gateway_gsd_100_10.gsd"), test_support::ReadAll(target)));
   EXPECT_TRUE(messages.boxes().empty());
 }
@@ -212,7 +214,7 @@ TEST_F(CreaGds, TellsWhyNothingIsWritten) {
   const std::pair<std::string, RecordedBox> cases[] = {
       {"<PARAM_GEN><Pro_ID>5</Pro_ID></PARAM_GEN>", {BoxKind::kInformation, gateway::NothingToWriteMessage()}},
       {"<PARAM_GEN><Profi_NB_IN>300</Profi_NB_IN></PARAM_GEN>",
-       {BoxKind::kError, core::g_pargen_file.string() + ": Profi_NB_IN: 300 is outside 0..244"}},
+       {BoxKind::kError, "\"pargen.xml\", \"Profi_NB_IN\": 300 is outside 0..244"}},
   };
   for (const auto& [pargen, box] : cases) {
     messages.Clear();
@@ -226,6 +228,29 @@ TEST_F(CreaGds, TellsWhyNothingIsWritten) {
   }
   gateway::Crea_Gds(nullptr);  // cancelled
   EXPECT_FALSE(fs::exists(target));
+}
+
+// The save dialog itself: a name typed without an extension is the file written.
+TEST(CreaGdsChooser, TypedNameIsTakenAsItStands) {
+  core::ResetProgramState();
+  test_support::TempDir project;
+  core::g_project_name = "\\Demo";
+  core::g_project_dir = project.path();
+  core::set_files(core::g_product_variant);
+  project.Write("pargen.xml", "<PARAM_GEN><Profi_NB_IN>100</Profi_NB_IN><Profi_NB_OUT>10</Profi_NB_OUT></PARAM_GEN>");
+  platform::ui::MessageRecorder messages;
+  const fs::path typed = project.path() / "gateway_v2";
+  QTimer::singleShot(0, [&typed] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    chooser->selectFile(QString::fromStdString(typed.string()));
+    static_cast<QDialog*>(chooser)->accept();  // as its Save button does
+  });
+  gateway::Crea_Gds(nullptr);
+  EXPECT_TRUE(messages.boxes().empty());
+  EXPECT_TRUE(export_test::SameBytes(export_test::Golden("gateway_gsd_100_10.gsd"), test_support::ReadAll(typed)));
+  EXPECT_FALSE(fs::exists(project.path() / "gateway_v2.gsd"));
+  core::ResetProgramState();
 }
 
 }  // namespace

@@ -5,6 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "support/file_fault.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,15 +38,84 @@ TEST(Files, AtomicWriteReplacesAndKeepsTheMode) {
   EXPECT_EQ(platform::ListFiles(dir.path()), std::vector<std::string>{"a.xml"});
 }
 
+// Whichever step fails, the old file keeps its bytes and mode, and no
+// temporary file is left beside it.
 TEST(Files, FailedWriteLeavesTheOldFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+  for (const char* step : {"create", "write", "flush", "close", "replace"}) {
+    SCOPED_TRACE(step);
+    TempDir dir;
+    const auto file = dir.path() / "keep.xml";
+    platform::WriteFileAtomic(file, "old");
+    ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+    test_support::ScopedFileFault fault(step, file, ENOSPC);
+    try {
+      platform::WriteFileAtomic(file, "new and longer");
+      ADD_FAILURE() << "no error";
+    } catch (const platform::FileError& error) {
+      EXPECT_EQ(error.step(), step);
+      EXPECT_EQ(error.error_number(), ENOSPC);
+      EXPECT_EQ(error.path(), file);
+    }
+    EXPECT_EQ(fault.hits(), 1);
+    EXPECT_EQ(ReadAll(file), "old");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(platform::ListFiles(dir.path()), std::vector<std::string>{"keep.xml"});
+  }
+}
+
+// The files of one write go out together: whichever rename fails, each
+// target is back as it was (the very file, or absent if it was), and no
+// temporary or kept-aside file is left.
+TEST(Files, FailedRenameOfAFileSetPutsTheOldSetBack) {
+  const std::array<std::string, 2> names = {"bank.bin", "bank2.bin"};
+  for (int old_mask = 0; old_mask < 4; ++old_mask) {
+    for (const std::string& failing : names) {
+      SCOPED_TRACE(failing + " fails, old files mask " + std::to_string(old_mask));
+      TempDir dir;
+      std::vector<std::string> before;
+      std::array<ino_t, 2> inodes{};
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if ((old_mask & (1 << i)) == 0) continue;
+        const auto path = dir.Write(names[i], "old " + names[i]);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        inodes[i] = st.st_ino;
+        before.push_back(names[i]);
+      }
+      const std::array<platform::FileBytes, 2> files = {
+          platform::FileBytes{dir.path() / names[0], "new first"},
+          platform::FileBytes{dir.path() / names[1], "new second"}};
+      test_support::ScopedFileFault fault("replace", dir.path() / failing);
+      try {
+        platform::WriteFilesAtomic(files);
+        ADD_FAILURE() << "no error";
+      } catch (const platform::FileError& error) {
+        EXPECT_EQ(error.path(), dir.path() / failing);
+        EXPECT_EQ(error.step(), "replace");
+      }
+      EXPECT_EQ(fault.hits(), 1);
+      EXPECT_EQ(platform::ListFiles(dir.path()), before);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        if ((old_mask & (1 << i)) == 0) continue;
+        EXPECT_EQ(ReadAll(dir.path() / names[i]), "old " + names[i]);
+        struct stat st {};
+        ASSERT_EQ(::stat((dir.path() / names[i]).c_str(), &st), 0);
+        EXPECT_EQ(st.st_ino, inodes[i]) << names[i];
+      }
+    }
+  }
+  // Without a fault both are replaced and nothing kept aside stays.
   TempDir dir;
-  const auto file = dir.path() / "keep.xml";
-  platform::WriteFileAtomic(file, "old");
-  ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-  EXPECT_THROW(platform::WriteFileAtomic(file, "new"), platform::FileError);
-  ::chmod(dir.path().c_str(), 0700);
-  EXPECT_EQ(ReadAll(file), "old");
+  dir.Write(names[0], "old");
+  dir.Write(names[1], "old");
+  const std::array<platform::FileBytes, 2> files = {platform::FileBytes{dir.path() / names[0], "new first"},
+                                                    platform::FileBytes{dir.path() / names[1], "new second"}};
+  platform::WriteFilesAtomic(files);
+  EXPECT_EQ(ReadAll(dir.path() / names[0]), "new first");
+  EXPECT_EQ(ReadAll(dir.path() / names[1]), "new second");
+  EXPECT_EQ(platform::ListFiles(dir.path()), (std::vector<std::string>{names[0], names[1]}));
 }
 
 TEST(Files, FailedRenameRemovesTheTemporaryFile) {

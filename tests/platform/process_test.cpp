@@ -18,15 +18,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-std::vector<std::string> SplitNul(const std::string& bytes) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = bytes.find('\0', begin)) != std::string::npos; begin = end + 1) {
-    parts.push_back(bytes.substr(begin, end - begin));
-  }
-  return parts;
-}
-
 // Field 3 (state) and 6 (session) of /proc/<pid>/stat; empty once reaped.
 std::string ProcState(pid_t pid, pid_t* session = nullptr) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -51,7 +42,7 @@ TEST(SpawnProgram, EachArgumentArrivesAsItIsWithoutAShell) {
   ASSERT_TRUE(platform::WaitForExit(spawned.pid, 10s, 10ms));
   std::vector<std::string> expected = {TESSLAR_ARGV_DUMP};
   expected.insert(expected.end(), args.begin(), args.end());
-  EXPECT_EQ(SplitNul(test_support::ReadAll(dump)), expected);
+  EXPECT_EQ(test_support::ReadArgvDump(dump), expected);
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "x"));
 }
 

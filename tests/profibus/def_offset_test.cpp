@@ -140,10 +140,10 @@ TEST(DefOffsetFile, LoadsThatStop) {
   std::vector<TSlave_DN> slaves = Slaves({{1, 0}});
   const std::vector<TSlave_DN> before = slaves;
   const std::string missing = WhatOf([&] { profibus::LoadDefOffset(kFixtures / "no_byte_out.xml", slaves); });
-  EXPECT_EQ(missing, "DefOffset.xml: Nodo_DNET 1, ByteOUT: is missing");
+  EXPECT_EQ(missing, "\"DefOffset.xml\", Nodo_DNET 1, \"ByteOUT\": is missing");
   EXPECT_EQ(slaves, before);
   const std::string unclosed = WhatOf([&] { profibus::LoadDefOffset(kFixtures / "unclosed.xml", slaves); });
-  EXPECT_NE(unclosed.find("unclosed.xml"), std::string::npos) << unclosed;
+  EXPECT_TRUE(unclosed.starts_with("\"unclosed.xml\", byte ")) << unclosed;
   EXPECT_EQ(slaves, before);
   // Beyond the slaves an element need not hold its lists.
   std::vector<TSlave_DN> none;
@@ -199,19 +199,23 @@ TEST_P(DefOffsetBadSlave, StopsTheLoadNamingTheSlave) {
 
 INSTANTIATE_TEST_SUITE_P(
     Devices, DefOffsetBadSlave,
-    testing::Values(
-        BadSlaveCase{"NoId", Device("4", "1", "1", "ID"), "Net_Profi.xml: Device 2, ID: is missing"},
-        BadSlaveCase{"NoInputs", Device("4", "1", "1", "Num_Inp"), "Net_Profi.xml: Device 2, Num_Inp: is missing"},
-        BadSlaveCase{"NoOutputs", Device("4", "1", "1", "Num_Out"), "Net_Profi.xml: Device 2, Num_Out: is missing"},
-        BadSlaveCase{"NoModel", Device("4", "1", "1", "Model_N"), "Net_Profi.xml: Device 2, Model_N: is missing"},
-        BadSlaveCase{"IdNotANumber", Device("abc", "1", "1"),
-                     "Net_Profi.xml: Device 2, ID: 'abc' is not a valid integer value"},
-        BadSlaveCase{"InputsTrailingBlank", Device("4", "1 ", "1"),
-                     "Net_Profi.xml: Device 2, Num_Inp: '1 ' is not a valid integer value"},
-        BadSlaveCase{"InputsNegative", Device("4", "-1", "1"), "Net_Profi.xml: Device 2 (ID 4), Num_Inp: -1 is outside 0..244"},
-        BadSlaveCase{"Outputs245", Device("4", "1", "245"), "Net_Profi.xml: Device 2 (ID 4), Num_Out: 245 is outside 0..244"},
-        BadSlaveCase{"Outputs65536", Device("4", "1", "65536"),
-                     "Net_Profi.xml: Device 2 (ID 4), Num_Out: 65536 is outside 0..244"}),
+    testing::Values(BadSlaveCase{"NoId", Device("4", "1", "1", "ID"), "\"Net_Profi.xml\", slave 2, \"ID\": is missing"},
+                    BadSlaveCase{"NoInputs", Device("4", "1", "1", "Num_Inp"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Num_Inp\": is missing"},
+                    BadSlaveCase{"NoOutputs", Device("4", "1", "1", "Num_Out"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Num_Out\": is missing"},
+                    BadSlaveCase{"NoModel", Device("4", "1", "1", "Model_N"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Model_N\": is missing"},
+                    BadSlaveCase{"IdNotANumber", Device("abc", "1", "1"),
+                                 "\"Net_Profi.xml\", slave 2, \"ID\": \"abc\" is not a number"},
+                    BadSlaveCase{"InputsTrailingBlank", Device("4", "1 ", "1"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Num_Inp\": \"1 \" is not a number"},
+                    BadSlaveCase{"InputsNegative", Device("4", "-1", "1"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Num_Inp\": -1 is outside 0..244"},
+                    BadSlaveCase{"Outputs245", Device("4", "1", "245"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Num_Out\": 245 is outside 0..244"},
+                    BadSlaveCase{"Outputs65536", Device("4", "1", "65536"),
+                                 "\"Net_Profi.xml\", slave 2 at address 4, \"Num_Out\": 65536 is outside 0..244"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SizeCase {

@@ -271,7 +271,6 @@ const FixtureCase kFixtures[] = {
        EXPECT_EQ(g.ExtUserPrmData_List[0].Max_Value, 0xFFFF);
        EXPECT_EQ(g.ExtUserPrmData_List[0].Prm_Text_Ref, 1);
      }},
-    {"Empty", "empty.gsd", "", "", 0, 0, 1, {}, {}, nullptr},
 };
 
 void PrintTo(const FixtureCase& row, std::ostream* os) { *os << row.file; }
@@ -324,6 +323,7 @@ const RefusedFixture kRefusedFixtures[] = {
     {"ModuleOver244IdentifierBytes", "refused_identifiers.gsd", 4,
      "module \"245 identifiers\" has 245 identifier bytes, more than 244"},
     {"WordPastOffset244", "refused_offset.gsd", 8, "parameter 1 at offset 244 (2 bytes) lies outside offsets 0..244"},
+    {"Empty", "empty.gsd", 0, "holds no GSD description: no Ident_Number"},
 };
 
 void PrintTo(const RefusedFixture& row, std::ostream* os) { *os << row.file; }

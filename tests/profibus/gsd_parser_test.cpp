@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/text_codec.h"
 #include "profibus/gsd_model.h"
@@ -324,9 +325,45 @@ TEST(GsdDecodeFile, MissingFileOrFolderKeepsTheConstructorValues) {
   }
 }
 
+// A file in which nothing sets an ident number holds no GSD description; it
+// is refused whole, as any refused file is.
+TEST(GsdDecodeFile, RefusesAFileWithoutAnIdentNumber) {
+  test_support::TempDir dir;
+  std::string noise;
+  for (int i = 0; i < 600; ++i) noise += static_cast<char>((i * 37 + 11) % 256);
+  const std::pair<const char*, std::string> files[] = {
+      {"noise.gsd", noise},
+      {"empty.gsd", ""},
+      {"notes.gsd", "Shopping list\r\nmilk, bread\r\n"},
+      {"no_ident.gsd", "#Profibus_DP\nVendor_Name = \"V\"\nModel_Name = \"M\"\nModule = \"In\" 0x13\nEndModule\n"},
+      {"ident_zero.gsd", "Vendor_Name = \"V\"\nIdent_Number = 0x0000\n"},
+      {"ident_not_a_number.gsd", "Vendor_Name = \"V\"\nIdent_Number = none\n"},
+  };
+  for (const auto& [name, bytes] : files) {
+    TGSD_File gsd;
+    gsd.NameFile_GSD = dir.Write(name, bytes);
+    try {
+      gsd.Decode_File();
+      ADD_FAILURE() << name << " taken as a device";
+    } catch (const GsdError& error) {
+      EXPECT_EQ(error.line(), 0) << name;
+      EXPECT_EQ(error.message(), "holds no GSD description: no Ident_Number") << name;
+      EXPECT_EQ(std::string(error.what()),
+                "\"" + gsd.NameFile_GSD.string() + "\": holds no GSD description: no Ident_Number");
+    }
+    EXPECT_EQ(gsd.Vendor_Name, "") << name;
+    EXPECT_TRUE(gsd.Modules_List.empty()) << name;
+    EXPECT_TRUE(gsd.File_GSD.empty()) << name;
+  }
+  TGSD_File one;
+  one.NameFile_GSD = dir.Write("one.gsd", "Ident_Number = 1");
+  EXPECT_NO_THROW(one.Decode_File());
+  EXPECT_EQ(one.Ident_Number, 1);
+}
+
 TEST(GsdDecodeFile, RefusesAFileOver4MiB) {
   test_support::TempDir dir;
-  const std::string head = "Max_Module = 9\n";
+  const std::string head = "Ident_Number = 1\nMax_Module = 9\n";
   std::string bytes = head + std::string(profibus::kMaxGsdFileBytes - head.size(), ';');
   TGSD_File at_limit;
   at_limit.NameFile_GSD = dir.Write("limit.gsd", bytes);

@@ -271,28 +271,41 @@ TEST(NetworkFiles, ManualBytesKeepTheFirst237Children) {
 struct RefusedCase {
   const char* name;
   Changes changes;
-  const char* message;  // part of the error text
+  const char* message;  // after "\"Net_Profi.xml\", slave 2"
 };
 
 const RefusedCase kRefusedCases[] = {
-    {"NoId", {{"ID", std::nullopt}}, "Device 2, ID: is missing"},
-    {"IdNotANumber", {{"ID", "abc"}}, "Device 2, ID: 'abc' is not a valid integer value"},
-    {"NoName", {{"Name_GSD", std::nullopt}}, "Name_GSD: is missing"},
-    {"NoModel", {{"Model_N", std::nullopt}}, "Model_N: is missing"},
-    {"NoVendor", {{"Vendor_N", std::nullopt}}, "Vendor_N: is missing"},
-    {"IdentTrailingBlank", {{"Index_N", "12 "}}, "Index_N: '12 ' is not"},
-    {"NoInputs", {{"Num_Inp", std::nullopt}}, "Num_Inp: is missing"},
-    {"OutputsEmpty", {{"Num_Out", ""}}, "Num_Out: '' is not"},
-    {"NoModules", {{"Mod_Sel", std::nullopt}}, "Mod_Sel: is missing"},
-    {"SubFolderName", {{"Name_GSD", "sub/x.gsd"}}, "Name_GSD: 'sub/x.gsd' is not a plain file name"},
-    {"DotDotName", {{"Name_GSD", ".."}}, "Name_GSD: '..' is not a plain file name"},
-    {"ManualLength238", {{"Len_Usr_PRM_Manually", "238"}}, "Len_Usr_PRM_Manually: 238 is outside 0..237"},
-    {"ConfLength22", {{"Mod_Sel", HandModule(22, 0)}}, "Len_Conf_Mod: module 1: 22 is outside 0..21"},
-    {"ConfLengthNegative", {{"Mod_Sel", HandModule(-1, 0)}}, "Len_Conf_Mod: module 1: -1 is outside 0..21"},
-    {"ConfBytes22", {{"Mod_Sel", HandModule(1, 22)}}, "Data_Conf_Mod: module 1: 22 entries, more than 21"},
-    {"PrmLength246", {{"Mod_Sel_Prm", PrmModule(0, 0) + PrmModule(246, 0)}},
-     "Len_Data_Prm: module 2: 246 is outside 0..245"},
-    {"PrmBytes246", {{"Mod_Sel_Prm", PrmModule(1, 246)}}, "Data_Prm: module 1: 246 entries, more than 245"},
+    {"NoId", {{"ID", std::nullopt}}, ", \"ID\": is missing"},
+    {"IdNotANumber", {{"ID", "abc"}}, ", \"ID\": \"abc\" is not a number"},
+    {"NoName", {{"Name_GSD", std::nullopt}}, " at address 4, \"Name_GSD\": is missing"},
+    {"NoModel", {{"Model_N", std::nullopt}}, " at address 4, \"Model_N\": is missing"},
+    {"NoVendor", {{"Vendor_N", std::nullopt}}, " at address 4, \"Vendor_N\": is missing"},
+    {"IdentTrailingBlank", {{"Index_N", "12 "}}, " at address 4, \"Index_N\": \"12 \" is not a number"},
+    {"NoInputs", {{"Num_Inp", std::nullopt}}, " at address 4, \"Num_Inp\": is missing"},
+    {"OutputsEmpty", {{"Num_Out", ""}}, " at address 4, \"Num_Out\": \"\" is not a number"},
+    {"NoModules", {{"Mod_Sel", std::nullopt}}, " at address 4, \"Mod_Sel\": is missing"},
+    {"SubFolderName",
+     {{"Name_GSD", "sub/x.gsd"}},
+     " at address 4, \"Name_GSD\": \"sub/x.gsd\" is not a plain file name"},
+    {"DotDotName", {{"Name_GSD", ".."}}, " at address 4, \"Name_GSD\": \"..\" is not a plain file name"},
+    {"ManualLength238",
+     {{"Len_Usr_PRM_Manually", "238"}},
+     " at address 4, \"Len_Usr_PRM_Manually\": 238 is outside 0..237"},
+    {"ConfLength22",
+     {{"Mod_Sel", HandModule(22, 0)}},
+     " at address 4, \"Mod_Sel\", module 1, \"Len_Conf_Mod\": 22 is outside 0..21"},
+    {"ConfLengthNegative",
+     {{"Mod_Sel", HandModule(-1, 0)}},
+     " at address 4, \"Mod_Sel\", module 1, \"Len_Conf_Mod\": -1 is outside 0..21"},
+    {"ConfBytes22",
+     {{"Mod_Sel", HandModule(1, 22)}},
+     " at address 4, \"Mod_Sel\", module 1, \"Data_Conf_Mod\": has 22 entries, more than 21"},
+    {"PrmLength246",
+     {{"Mod_Sel_Prm", PrmModule(0, 0) + PrmModule(246, 0)}},
+     " at address 4, \"Mod_Sel_Prm\", module 2, \"Len_Data_Prm\": 246 is outside 0..245"},
+    {"PrmBytes246",
+     {{"Mod_Sel_Prm", PrmModule(1, 246)}},
+     " at address 4, \"Mod_Sel_Prm\", module 1, \"Data_Prm\": has 246 entries, more than 245"},
 };
 
 class NetProfiRefusal : public testing::TestWithParam<RefusedCase> {};
@@ -304,7 +317,7 @@ TEST_P(NetProfiRefusal, StopsTheLoadNamingSlaveAndValue) {
     profibus::ReadNetProfi(platform::XmlDocument::Parse(text), 10);
     FAIL() << "loaded";
   } catch (const NetworkFileError& error) {
-    EXPECT_NE(std::string(error.what()).find(GetParam().message), std::string::npos) << error.what();
+    EXPECT_EQ(error.what(), "\"Net_Profi.xml\", slave 2" + std::string(GetParam().message));
   }
 }
 
@@ -321,17 +334,17 @@ TEST(NetworkFiles, GsdModuleLengthsAreNotRead) {
 
 TEST(NetworkFiles, HostileFilesStopTheLoad) {
   const std::pair<const char*, const char*> files[] = {
-      {"name_dotdot.xml", "'../x.gsd' is not a plain file name"},
-      {"name_absolute.xml", "'/etc/passwd' is not a plain file name"},
-      {"name_backslash.xml", "'..\\x.gsd' is not a plain file name"},
-      {"name_empty.xml", "'' is not a plain file name"},
+      {"name_dotdot.xml", "\"../x.gsd\" is not a plain file name"},
+      {"name_absolute.xml", "\"/etc/passwd\" is not a plain file name"},
+      {"name_backslash.xml", "\"..\\x.gsd\" is not a plain file name"},
+      {"name_empty.xml", "\"\" is not a plain file name"},
       {"manual_len_238.xml", "238 is outside 0..237"},
       {"manual_len_negative.xml", "-1 is outside 0..237"},
       {"conf_len_22.xml", "22 is outside 0..21"},
       {"conf_bytes_22.xml", "22 entries, more than 21"},
       {"prm_len_246.xml", "246 is outside 0..245"},
       {"prm_bytes_246.xml", "246 entries, more than 245"},
-      {"unclosed.xml", "unclosed.xml"},
+      {"unclosed.xml", ", byte "},
   };
   for (const auto& [file, message] : files) {
     try {
@@ -340,7 +353,7 @@ TEST(NetworkFiles, HostileFilesStopTheLoad) {
     } catch (const NetworkFileError& error) {
       const std::string text = error.what();
       EXPECT_NE(text.find(message), std::string::npos) << file << ": " << text;
-      EXPECT_NE(text.find(file), std::string::npos) << "the file is named: " << text;
+      EXPECT_TRUE(text.starts_with("\"" + std::string(file) + "\", ")) << "the file is named first: " << text;
     }
   }
 }
@@ -372,21 +385,21 @@ TEST_F(NetworkLoad, FactorsAreTakenAsTyped) {
 TEST_F(NetworkLoad, EachFileStopsTheLoadWithItsError) {
   Write(paths.net_profi, Network(DeviceXml()));
   Write(paths.profi_opt, "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>1</WD_Fact1></WD_Time></PROFIBUS_OPTIONS>");
-  EXPECT_NE(ErrorOf(10).find("Profi_Opt.xml: WD_Time, WD_Fact2: is missing"), std::string::npos) << ErrorOf(10);
+  EXPECT_EQ(ErrorOf(10), "\"Profi_Opt.xml\", \"WD_Time\", \"WD_Fact2\": is missing");
   Write(paths.profi_opt, "<PROFIBUS_OPTIONS/>");
-  EXPECT_NE(ErrorOf(10).find("WD_Time: is missing"), std::string::npos);
+  EXPECT_EQ(ErrorOf(10), "\"Profi_Opt.xml\", \"WD_Time\": is missing");
 
   Write(paths.profi_opt, "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>1</WD_Fact1><WD_Fact2>2</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
   Write(paths.bacnet_set_access, "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>");
-  EXPECT_NE(ErrorOf(7).find("BACnet_in_Write: is missing"), std::string::npos);
+  EXPECT_EQ(ErrorOf(7), "\"BACnet_SetAccess.xml\", \"BACnet_in_Write\": is missing");
   EXPECT_EQ(ErrorOf(10), "") << "only variant 7 reads the BACnet file";
 
   Write(paths.bacnet_set_access, "<BACnet_to_Modbus><BACnet_in_Read><row ID_PROFIBUS=\"4\"/></BACnet_in_Read>");
-  EXPECT_NE(ErrorOf(7).find("BACnet_SetAccess.xml"), std::string::npos);
+  EXPECT_TRUE(ErrorOf(7).starts_with("\"BACnet_SetAccess.xml\", byte ")) << ErrorOf(7);
 
   // The first file's error comes first: nothing later is read.
   Write(paths.net_profi, "<NETWORK_PROFIBUS><Device>");
-  EXPECT_NE(ErrorOf(7).find("Net_Profi.xml"), std::string::npos);
+  EXPECT_TRUE(ErrorOf(7).starts_with("\"Net_Profi.xml\", byte ")) << ErrorOf(7);
 }
 
 TEST_F(NetworkLoad, BacnetRowsGoToTheFirstSlaveOfTheirAddress) {

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -118,9 +119,24 @@ class NetworkEditor : public testing::Test {
   fs::path GsdFolder() const { return project.path() / "GSD_File"; }
   QTreeWidgetItem* Slave(int k) const { return dialog->NODE_ORIG->child(k); }
   std::string Text(QTreeWidgetItem* item) const { return U(item->text(0)); }
-  void Click(QTreeWidgetItem* item, void (TFPROFI_Network::*handler)()) {
+  // Selects the tree line and presses the button, as the user does.
+  void Press(QTreeWidgetItem* item, QPushButton* button) {
     dialog->TW->setCurrentItem(item);
-    (dialog.get()->*handler)();
+    button->click();
+  }
+  // A double click on the tree line.
+  void DoubleClick(QTreeWidgetItem* item) {
+    dialog->TW->setCurrentItem(item);
+    dialog->TW->scrollToItem(item);
+    const QPoint at = dialog->TW->visualItemRect(item).center();
+    QWidget* viewport = dialog->TW->viewport();
+    const QPointF global = viewport->mapToGlobal(QPointF(at));
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease}) {
+      const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+      QMouseEvent event(type, QPointF(at), global, Qt::LeftButton, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(viewport, &event);
+    }
   }
   std::vector<std::string> Boxes() const {
     std::vector<std::string> texts;
@@ -185,14 +201,14 @@ TEST_F(NetworkEditor, ModifyRemoveAndSave) {
   ASSERT_EQ(dialog->Devices.size(), 3u);
 
   // Neither the root nor a detail line is a slave.
-  Click(dialog->NODE_ORIG, &TFPROFI_Network::LbButton2Click);
-  Click(Slave(1)->child(1), &TFPROFI_Network::TWDblClick);
-  Click(Slave(1)->child(1), &TFPROFI_Network::LbButton3Click);
+  Press(dialog->NODE_ORIG, dialog->LbButton2);
+  DoubleClick(Slave(1)->child(1));
+  Press(Slave(1)->child(1), dialog->LbButton3);
   EXPECT_TRUE(editor.presets.empty());
   EXPECT_EQ(dialog->Devices.size(), 3u);
 
   editor.answer = OkWith("05", 2);  // DI 8 and DI 16 of the modular file
-  Click(Slave(1), &TFPROFI_Network::LbButton2Click);
+  Press(Slave(1), dialog->LbButton2);
   ASSERT_EQ(editor.presets.size(), 1u);
   const SlaveEditorPreset& preset = editor.presets[0];
   EXPECT_EQ(preset.New_Dev, 0);
@@ -216,7 +232,7 @@ TEST_F(NetworkEditor, ModifyRemoveAndSave) {
   EXPECT_EQ(Text(Slave(1)), "\"FX-M32 modular\" - ID : 05");
   EXPECT_EQ(Text(Slave(1)->child(5)), "Number Input : 3");
 
-  Click(Slave(0), &TFPROFI_Network::LbButton3Click);
+  Press(Slave(0), dialog->LbButton3);
   ASSERT_EQ(dialog->Devices.size(), 2u);
   EXPECT_EQ(dialog->Devices[0].Nome_GDS, "modular.gsd");
   EXPECT_EQ(dialog->Devices[1].Nome_GDS, "parameters.gsd");
@@ -225,7 +241,7 @@ TEST_F(NetworkEditor, ModifyRemoveAndSave) {
   EXPECT_EQ(Text(Slave(1)), "\"FX-P <&> °\" - ID : 9");
   EXPECT_TRUE(Slave(1)->isExpanded());
 
-  dialog->bitbtn1Click();
+  dialog->P_Button->Btn_OK->click();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_TRUE(messages.boxes().empty());
   const profibus::Network saved = profibus::LoadNetwork(
@@ -254,7 +270,7 @@ TEST_F(NetworkEditor, CancelWritesNothingAndTheNextShowReloads) {
   Make(10);
   CopyThreeSlaves();
   Open();
-  Click(Slave(2), &TFPROFI_Network::LbButton3Click);
+  Press(Slave(2), dialog->LbButton3);
   dialog->P_Button->Btn_Cancel->click();
   EXPECT_EQ(dialog->result(), QDialog::Rejected);
   EXPECT_EQ(dialog->Devices.size(), 2u) << "kept in memory until the next show";
@@ -273,15 +289,16 @@ TEST_F(NetworkEditor, AddCopiesTheGsdFileThenOpensTheSlaveEditor) {
   const fs::path target = GsdFolder() / "compact.gsd";
 
   files.QueueAnswer(std::nullopt);  // the user cancels the chooser
-  dialog->LbButton1Click();
+  dialog->LbButton1->click();
   ASSERT_EQ(files.requests().size(), 1u);
   EXPECT_EQ(files.requests()[0].folder, GsdFolder());
   EXPECT_EQ(files.requests()[0].filter, profibus::kGsdFileFilter);
+  EXPECT_EQ(files.requests()[0].default_suffix, "gsd");
   EXPECT_TRUE(fs::is_directory(GsdFolder()));
 
   dialog->SetSlaveEditor(nullptr);  // stops right before the slave editor
   files.QueueAnswer(source);
-  dialog->LbButton1Click();
+  dialog->LbButton1->click();
   EXPECT_EQ(test_support::ReadAll(target), test_support::ReadAll(source));
   EXPECT_TRUE(dialog->Devices.empty());
   EXPECT_TRUE(messages.boxes().empty());
@@ -290,7 +307,7 @@ TEST_F(NetworkEditor, AddCopiesTheGsdFileThenOpensTheSlaveEditor) {
   platform::WriteFileAtomic(target, "another slave's file");
   files.QueueAnswer(source);
   messages.QueueAnswer(Answer::kNo);
-  dialog->LbButton1Click();
+  dialog->LbButton1->click();
   EXPECT_EQ(Boxes(), std::vector<std::string>{
                          "Another device have the same GSD file name. Do you want to overwrite it?"});
   EXPECT_EQ(test_support::ReadAll(target), "another slave's file");
@@ -299,7 +316,7 @@ TEST_F(NetworkEditor, AddCopiesTheGsdFileThenOpensTheSlaveEditor) {
   messages.Clear();
   files.QueueAnswer(source);
   messages.QueueAnswer(Answer::kYes);
-  dialog->LbButton1Click();  // the editor is cancelled
+  dialog->LbButton1->click();  // the editor is cancelled
   EXPECT_EQ(test_support::ReadAll(target), test_support::ReadAll(source));
   ASSERT_EQ(editor.presets.size(), 1u);
   EXPECT_EQ(editor.presets[0].File_GSD, target);
@@ -311,7 +328,7 @@ TEST_F(NetworkEditor, AddCopiesTheGsdFileThenOpensTheSlaveEditor) {
   const ino_t inode = Inode(target);
   editor.answer = OkWith("07", 1);
   files.QueueAnswer(GsdFolder() / "." / "compact.gsd");
-  dialog->LbButton1Click();
+  dialog->LbButton1->click();
   EXPECT_TRUE(messages.boxes().empty());
   EXPECT_EQ(Inode(target), inode);
   ASSERT_EQ(dialog->Devices.size(), 1u);
@@ -333,12 +350,12 @@ TEST_F(NetworkEditor, AddStartsFromTheNewSlavePreset) {
     result->CB_Read_Mod_Conf = true;
     return result;
   };
-  Click(Slave(2), &TFPROFI_Network::TWDblClick);
+  DoubleClick(Slave(2));
   EXPECT_EQ(Text(Slave(2)), "\"FX-P parameters\" - ID : 9 - ID Modbus : 40");
 
   editor.answer = nullptr;
   files.QueueAnswer(kFixtures / "gsd" / "odd_case.gsd");
-  dialog->LbButton1Click();
+  dialog->LbButton1->click();
   ASSERT_EQ(editor.presets.size(), 2u);
   const SlaveEditorPreset& added = editor.presets[1];
   EXPECT_EQ(added.New_Dev, 1);
@@ -370,7 +387,7 @@ TEST_F(NetworkEditor, AddStopsWithTheReason) {
     editor.presets.clear();
     editor.answer = row.answer;
     files.QueueAnswer(row.chosen);
-    dialog->LbButton1Click();
+    dialog->LbButton1->click();
     ASSERT_EQ(messages.boxes().size(), 1u) << row.name;
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError) << row.name;
     EXPECT_NE(messages.boxes()[0].text.find(row.message), std::string::npos) << row.name << ": " << messages.boxes()[0].text;
@@ -387,8 +404,8 @@ TEST_F(NetworkEditor, DuplicateAddressesRefuseOk) {
   CopyThreeSlaves();
   Open();
   editor.answer = OkWith("3", 0);  // slave 9 takes the address of slave 3
-  Click(Slave(2), &TFPROFI_Network::TWDblClick);
-  dialog->bitbtn1Click();
+  DoubleClick(Slave(2));
+  dialog->P_Button->Btn_OK->click();
   EXPECT_EQ(Boxes(), std::vector<std::string>{
                          "Error!! Device \"\"FX-C8; compact\"\" has the same PROFIBUS ID of the device "
                          "\"\"FX-P parameters\"\""});
@@ -403,8 +420,8 @@ TEST_F(NetworkEditor, DuplicateAddressesRefuseOk) {
     result->E_ID_Modbus = "7";  // the Modbus address of slave 3
     return result;
   };
-  Click(Slave(2), &TFPROFI_Network::TWDblClick);
-  dialog->bitbtn1Click();
+  DoubleClick(Slave(2));
+  dialog->P_Button->Btn_OK->click();
   ASSERT_EQ(messages.boxes().size(), 1u);
   EXPECT_EQ(messages.boxes()[0].text, "Error!! Device \"\"FX-C8; compact\"\" has the same Modbus ID of the device "
                                       "\"\"FX-P parameters\"\"");
@@ -414,10 +431,10 @@ TEST_F(NetworkEditor, FailedWriteKeepsTheEditorOpenWithTheEdits) {
   Make(10);
   CopyThreeSlaves();
   Open();
-  Click(Slave(0), &TFPROFI_Network::LbButton3Click);
+  Press(Slave(0), dialog->LbButton3);
   fs::remove(core::g_profi_opt_file);
   fs::create_directory(core::g_profi_opt_file);  // cannot be replaced
-  dialog->bitbtn1Click();
+  dialog->P_Button->Btn_OK->click();
   ASSERT_EQ(messages.boxes().size(), 1u);
   EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
   EXPECT_NE(messages.boxes()[0].text.find("Profi_Opt.xml"), std::string::npos) << messages.boxes()[0].text;
@@ -426,7 +443,7 @@ TEST_F(NetworkEditor, FailedWriteKeepsTheEditorOpenWithTheEdits) {
   EXPECT_EQ(dialog->Devices.size(), 2u);
 
   fs::remove(core::g_profi_opt_file);
-  dialog->bitbtn1Click();
+  dialog->P_Button->Btn_OK->click();
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_EQ(profibus::LoadNetProfi(core::g_net_profi_file, 10).size(), 2u);
 }
@@ -439,9 +456,9 @@ TEST_F(NetworkEditor, LoadErrorShowsItAndDoesNotOpen) {
     const char* message;
   };
   const Row rows[] = {
-      {10, "Net_Profi.xml", "hostile/name_dotdot.xml", "'../x.gsd' is not a plain file name"},
+      {10, "Net_Profi.xml", "hostile/name_dotdot.xml", "\"../x.gsd\" is not a plain file name"},
       {10, "Net_Profi.xml", "hostile/prm_bytes_246.xml", "246 entries, more than 245"},
-      {7, "BACnet_SetAccess.xml", "hostile/unclosed.xml", "BACnet_SetAccess.xml"},
+      {7, "BACnet_SetAccess.xml", "hostile/unclosed.xml", "\"BACnet_SetAccess.xml\", byte "},
   };
   for (const Row& row : rows) {
     Make(row.variant);
@@ -459,7 +476,7 @@ TEST_F(NetworkEditor, LoadErrorShowsItAndDoesNotOpen) {
     EXPECT_EQ(dialog->result(), QDialog::Rejected);
     EXPECT_TRUE(dialog->Devices.empty());
     EXPECT_EQ(dialog->NODE_ORIG->childCount(), 0);
-    dialog->bitbtn1Click();
+    dialog->P_Button->Btn_OK->click();
     EXPECT_EQ(test_support::ReadAll(core::g_net_profi_file), before) << "never written over";
 
     // Opened from the main window: the error, and no window at all.
@@ -487,7 +504,7 @@ TEST_F(NetworkEditor, MasterOptionsComeBackAsTyped) {
     master_options->E_Fact2->setText(QStringLiteral("1"));
     master_options->P_Button->Btn_OK->click();
   });
-  dialog->LbButton5Click();
+  dialog->LbButton5->click();
   EXPECT_EQ(dialog->WD_Fact1, "$1E");
   EXPECT_EQ(dialog->WD_Fact2, "1");
   EXPECT_FALSE(fs::exists(core::g_profi_opt_file)) << "written only by the editor's OK";
@@ -499,11 +516,11 @@ TEST_F(NetworkEditor, MasterOptionsComeBackAsTyped) {
     EXPECT_TRUE(master_options->isVisible());
     master_options->P_Button->Btn_Cancel->click();
   });
-  dialog->LbButton5Click();
+  dialog->LbButton5->click();
   EXPECT_EQ(dialog->WD_Fact1, "$1E");
   EXPECT_TRUE(messages.boxes().empty());
 
-  dialog->bitbtn1Click();
+  dialog->P_Button->Btn_OK->click();
   EXPECT_EQ(test_support::ReadAll(core::g_profi_opt_file),
             "<PROFIBUS_OPTIONS><WD_Time><WD_Fact1>$1E</WD_Fact1><WD_Fact2>1</WD_Fact2></WD_Time></PROFIBUS_OPTIONS>");
 }
@@ -513,17 +530,24 @@ TEST_F(NetworkEditor, VariantButtonsWaitForTheirDialogs) {
   Open();
   EXPECT_TRUE(dialog->Btn_PDO->isHidden());
   EXPECT_TRUE(dialog->Btn_Set_BACnet_Access->isHidden());
-  dialog->CANopen_Click(dialog->Btn_PDO);
-  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error!! You have to insert at least one PROFIBUS Slave"});
 
-  std::vector<TFPROFI_Network::CanopenTable> opened;
-  dialog->SetCanopenTableOpener([&opened](TFPROFI_Network::CanopenTable table) { opened.push_back(table); });
-  EXPECT_FALSE(dialog->Btn_PDO->isHidden());
+  using Table = TFPROFI_Network::CanopenTable;
+  std::vector<Table> opened;
+  dialog->SetCanopenTableOpener([&opened](Table table) { opened.push_back(table); });
+  for (QPushButton* button : {dialog->Btn_SDO_Server, dialog->Btn_SDO_Client, dialog->Btn_PDO}) {
+    EXPECT_TRUE(button->isVisible() && button->isEnabled()) << U(button->text());
+  }
   EXPECT_EQ(dialog->Btn_SDO_Client->geometry().top(), 273);
+  dialog->Btn_PDO->click();
+  EXPECT_EQ(Boxes(), std::vector<std::string>{"Error!! You have to insert at least one PROFIBUS Slave"});
+  EXPECT_TRUE(opened.empty());
+
   dialog->Devices.resize(1);
   dialog->Btn_PDO->click();
   dialog->Btn_SDO_Server->click();
-  EXPECT_EQ(opened, (std::vector{TFPROFI_Network::CanopenTable::kPdo, TFPROFI_Network::CanopenTable::kSdoServer}));
+  dialog->Btn_SDO_Client->click();
+  EXPECT_EQ(opened, (std::vector{Table::kPdo, Table::kSdoServer, Table::kSdoClient}));
+  EXPECT_EQ(messages.boxes().size(), 1u);
 
   dialog->SetBacnetSetAccessEditor([](auto, auto, auto&, auto&) { return true; });
   EXPECT_TRUE(dialog->Btn_Set_BACnet_Access->isHidden()) << "variant 7 only";
@@ -542,12 +566,12 @@ TEST_F(NetworkEditor, BacnetHandOverReplacesTheRulesOnOk) {
     return accept;
   });
   EXPECT_FALSE(dialog->Btn_Set_BACnet_Access->isHidden());
-  Click(Slave(0), &TFPROFI_Network::Btn_Set_BACnet_AccessClick);
+  Press(Slave(0), dialog->Btn_Set_BACnet_Access);
   EXPECT_EQ(counts, (std::vector<int32_t>{8, 8, 2, 0}));
   EXPECT_EQ(dialog->Devices[0].BACnet_Object_Read_List.size(), 2u) << "Cancel changes nothing";
 
   accept = true;
-  Click(Slave(0), &TFPROFI_Network::Btn_Set_BACnet_AccessClick);
+  Press(Slave(0), dialog->Btn_Set_BACnet_Access);
   EXPECT_EQ(dialog->Devices[0].BACnet_Object_Read_List.size(), 1u);
   EXPECT_EQ(dialog->Devices[0].BACnet_Object_Write_List.at(0).Mnemonic, "new");
   EXPECT_EQ(test_support::ReadAll(core::g_bacnet_set_access_file),

@@ -320,17 +320,19 @@ TEST_P(OffsetsDialogLoad, StopsTheShow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, OffsetsDialogLoad,
-    testing::Values(LoadCase{"PargenUnclosed", "pargen.xml", "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN>", "pargen.xml"},
-                    LoadCase{"NetworkUnclosed", "Net_Profi.xml", "<NETWORK_PROFIBUS><Device>", "Net_Profi.xml"},
-                    LoadCase{"NoModel", "Net_Profi.xml",
-                             "<NETWORK_PROFIBUS><Device><ID>3</ID><Num_Inp>1</Num_Inp><Num_Out>1</Num_Out></Device>"
-                             "</NETWORK_PROFIBUS>",
-                             "Device 1, Model_N: is missing"},
-                    LoadCase{"MinusOneInputs", "Net_Profi.xml", Network(Device("3", "-1", "1", "A")),
-                             "Device 1 (ID 3), Num_Inp: -1 is outside 0..244"},
-                    LoadCase{"NoByteIN", "DefOffset.xml", Offsets("<Nodo_DNET><ByteOUT/></Nodo_DNET>"),
-                             "Nodo_DNET 1, ByteIN: is missing"},
-                    LoadCase{"OffsetsUnclosed", "DefOffset.xml", "<Define_Offset><Nodo_DNET>", "DefOffset.xml"}),
+    testing::Values(
+        LoadCase{"PargenUnclosed", "pargen.xml", "<Par_Gen><DN_Num_Byte_IN>30</DN_Num_Byte_IN>",
+                 "\"pargen.xml\", byte "},
+        LoadCase{"NetworkUnclosed", "Net_Profi.xml", "<NETWORK_PROFIBUS><Device>", "\"Net_Profi.xml\", byte "},
+        LoadCase{"NoModel", "Net_Profi.xml",
+                 "<NETWORK_PROFIBUS><Device><ID>3</ID><Num_Inp>1</Num_Inp><Num_Out>1</Num_Out></Device>"
+                 "</NETWORK_PROFIBUS>",
+                 "\"Net_Profi.xml\", slave 1 at address 3, \"Model_N\": is missing"},
+        LoadCase{"MinusOneInputs", "Net_Profi.xml", Network(Device("3", "-1", "1", "A")),
+                 "\"Net_Profi.xml\", slave 1 at address 3, \"Num_Inp\": -1 is outside 0..244"},
+        LoadCase{"NoByteIN", "DefOffset.xml", Offsets("<Nodo_DNET><ByteOUT/></Nodo_DNET>"),
+                 "\"DefOffset.xml\", Nodo_DNET 1, \"ByteIN\": is missing"},
+        LoadCase{"OffsetsUnclosed", "DefOffset.xml", "<Define_Offset><Nodo_DNET>", "\"DefOffset.xml\", byte "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OffsetsDialog, CancelWritesNothingAndTheNextShowReloads) {

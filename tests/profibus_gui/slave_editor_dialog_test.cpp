@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -98,6 +99,20 @@ std::string Dump(const StringGrid* grid) {
 QColor Colour(const QFrame* shape) { return shape->palette().color(QPalette::Window); }
 
 void SetCell(StringGrid* grid, int col, int row, const char* text) { grid->SetCells(col, row, text); }
+
+// Selects the edit's text and types over it key by key.
+void TypeOver(QLineEdit* edit, const char* text) {
+  edit->selectAll();
+  if (*text == '\0') {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    QCoreApplication::sendEvent(edit, &key);
+  }
+  for (const char* c = text; *c != '\0'; ++c) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_0 + (*c - '0'), Qt::NoModifier, QString(QChar(*c)));
+    QCoreApplication::sendEvent(edit, &key);
+  }
+  EXPECT_EQ(U(edit->text()), text);
+}
 
 // The Module Parameters page: module row r, then parameter row p.
 void SelectModule(TFProfi_Dev& d, int r) {
@@ -424,8 +439,6 @@ std::vector<FixtureSlave> FixtureSlaves() {
                   {{0x00, 0x10}, {}},
                   {},
                   nullptr});
-
-  rows.push_back({"empty.gsd", nullptr, {}, 0, 0, {}, {}, {"Attention!! No module selected"}, nullptr});
   return rows;
 }
 
@@ -490,7 +503,12 @@ TEST_F(SlaveEditorTest, RefusedOrMissingGsdFileClosesAsCancel) {
   Make(10);
   CopyThreeSlaves();
   OpenNetwork();
-  for (const char* file : {"refused_identifiers.gsd", "refused_offset.gsd"}) {
+  // A file that holds no GSD description at all is refused like one the model cannot hold.
+  const std::pair<const char*, const char*> refused[] = {
+      {"refused_identifiers.gsd", "\", line 4: "},
+      {"refused_offset.gsd", "\", line 8: "},
+      {"empty.gsd", "\": holds no GSD description: no Ident_Number"}};
+  for (const auto& [file, cause] : refused) {
     messages.Clear();
     files.QueueAnswer(Gsd(file));
     bool opened = false;
@@ -501,7 +519,7 @@ TEST_F(SlaveEditorTest, RefusedOrMissingGsdFileClosesAsCancel) {
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
     EXPECT_THAT(messages.boxes()[0].text,
                 HasSubstr(std::string("Error!! The GSD file of the slave cannot be used: \"") +
-                          (project.path() / "GSD_File" / file).string() + "\", line "));
+                          (project.path() / "GSD_File" / file).string() + cause));
     EXPECT_EQ(network->Devices.size(), 3u);
   }
 
@@ -588,7 +606,7 @@ TEST_F(SlaveEditorTest, ModifyASavedSlave) {
 
 TEST_F(SlaveEditorTest, ModuleSelectionPage) {
   Make(10);
-  std::string five = "#Profibus_DP\nMax_Module = 2\nMax_Input_Len = 40\n";
+  std::string five = "#Profibus_DP\nIdent_Number = 0x0F05\nMax_Module = 2\nMax_Input_Len = 40\n";
   for (const char* module : {"\"A\" 0x13", "\"B\" 0x23", "\"C\" 0x10", "\"D\" 0x20", "\"E\" 0x30"}) {
     five += std::string("Module = ") + module + "\nEndModule\n";
   }
@@ -741,10 +759,11 @@ TEST_F(SlaveEditorTest, ParameterPagesEdges) {
   Make(10);
   std::string bytes;
   for (int i = 1; i <= 17; ++i) bytes += (i > 1 ? "," : "") + std::to_string(i);
-  const fs::path file = project.Write("seventeen.gsd",
-                                      "#Profibus_DP\nMax_Module = 2\nModule = \"Seventeen\" 0x10\n"
-                                      "Ext_Module_Prm_Data_Len = 17\nExt_User_Prm_Data_Const(0) = " +
-                                          bytes + "\nEndModule\n");
+  const fs::path file =
+      project.Write("seventeen.gsd",
+                    "#Profibus_DP\nIdent_Number = 0x0F17\nMax_Module = 2\nModule = \"Seventeen\" 0x10\n"
+                    "Ext_Module_Prm_Data_Len = 17\nExt_User_Prm_Data_Const(0) = " +
+                        bytes + "\nEndModule\n");
   Edit(NewSlave(file), [](TFProfi_Dev& d) {
     d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet2);
     EXPECT_THAT(Rows(d.ACG_Sel_Prm), ElementsAre("||||"));
@@ -900,11 +919,19 @@ TEST_F(SlaveEditorTest, UserParameterDialog) {
           TFAddUsrPrm& u = *FAddUsrPrm;
           EXPECT_EQ(U(u.E_Num_Usr_Prm->text()), "17");
           EXPECT_EQ(Dump(u.ASG_Add_Usr_Prm), "00: E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF | 10: F0");
+          // Typed over key by key, "18" passes through "1": one row, then two.
+          TypeOver(u.E_Num_Usr_Prm, "18");
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->RowCount(), 3);
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 2), "F0") << "cells keep their texts";
           u.E_Num_Usr_Prm->setText("300");
           EXPECT_EQ(U(u.E_Num_Usr_Prm->text()), "237");
           EXPECT_EQ(u.ASG_Add_Usr_Prm->RowCount(), 16);
           EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(0, 15), "E0");
-          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 2), "F0") << "cells keep their texts";
+          SetCell(u.ASG_Add_Usr_Prm, 13, 15, "AB");  // byte 236, the last
+          for (const char* count : {"", "2", "237"}) TypeOver(u.E_Num_Usr_Prm, count);
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(13, 15), "AB") << "shrunk to no row, then grown back";
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 2), "F0");
+          EXPECT_EQ(u.ASG_Add_Usr_Prm->Cells(1, 1), "E0");
           u.E_Num_Usr_Prm->setText("18");
           u.P_Button->Btn_OK->click();  // byte 17 is empty
           EXPECT_EQ(Boxes(), std::vector<std::string>{"Error on the User Parameters!"});
@@ -917,10 +944,15 @@ TEST_F(SlaveEditorTest, UserParameterDialog) {
         [&] { d.LbButton6->click(); }));
     EXPECT_EQ(U(d.L_Len_PRM_Man1->text()), "Length Parameters : 18");
     EXPECT_THAT(U(d.L_PRM_Man1->text()), HasSubstr("0xEF, 0xF0, 0xFF"));
-    // A count of 0 is taken, with no bytes.
+    // A count of 0 is taken, with no bytes; what the last use typed past its
+    // count is gone.
     EXPECT_TRUE(WhileOpen(
         FAddUsrPrm,
         [] {
+          EXPECT_EQ(Dump(FAddUsrPrm->ASG_Add_Usr_Prm),
+                    "00: E0 E1 E2 E3 E4 E5 E6 E7 E8 E9 EA EB EC ED EE EF | 10: F0 FF");
+          FAddUsrPrm->E_Num_Usr_Prm->setText("237");
+          EXPECT_EQ(FAddUsrPrm->ASG_Add_Usr_Prm->Cells(13, 15), "");
           FAddUsrPrm->E_Num_Usr_Prm->setText("0");
           FAddUsrPrm->P_Button->Btn_OK->click();
         },

@@ -35,4 +35,14 @@ std::string ReadAll(const std::filesystem::path& file) {
   return out.str();
 }
 
+std::vector<std::string> ReadArgvDump(const std::filesystem::path& file) {
+  const std::string bytes = ReadAll(file);
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = bytes.find('\0', begin)) != std::string::npos; begin = end + 1) {
+    parts.push_back(bytes.substr(begin, end - begin));
+  }
+  return parts;
+}
+
 }  // namespace test_support

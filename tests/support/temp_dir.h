@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -23,5 +24,9 @@ class TempDir {
 };
 
 std::string ReadAll(const std::filesystem::path& file);
+
+// The arguments a program received, as the test program argv_dump writes them
+// (each ended by a NUL), argv[0] first.
+std::vector<std::string> ReadArgvDump(const std::filesystem::path& file);
 
 }  // namespace test_support

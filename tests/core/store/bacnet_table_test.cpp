@@ -160,7 +160,7 @@ TEST_F(BacnetTable, TableHolds2048Objects) {
   core::ConfigStore over = StoreFor(project_, 7);
   const std::optional<std::string> error = core::UpdateDeviceImages(over, true);
   ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(*error, "\"BACnet_SetAccess.xml\" holds 2049 BACnet objects; the device takes at most 2048");
+  EXPECT_EQ(*error, "\"BACnet_SetAccess.xml\": holds 2049 BACnet objects; the device takes at most 2048");
   EXPECT_TRUE(platform::ListFiles(project_ / "bin").empty());
 }
 
@@ -187,18 +187,18 @@ TEST_P(BacnetTableStops, NamesTheValueAndWritesNothing) {
 const StopCase kStops[] = {
     {"PositionNotANumber",
      File(Basic("Analog Input") + Row("Binary Input", "Eng_Unit=\"1\" ID_PROFIBUS=\"2\" Position=\"x\""), ""),
-     "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 2: \"Position\" is not a number: \"x\""},
+     "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 2, \"Position\": \"x\" is not a number"},
     {"PositionMissing", File("", Row("Analog Out", "Eng_Unit=\"1\" ID_PROFIBUS=\"2\"")),
-     "\"BACnet_SetAccess.xml\": BACnet_in_Write, row 1: \"Position\" is missing"},
+     "\"BACnet_SetAccess.xml\", \"BACnet_in_Write\", row 1, \"Position\": is missing"},
     {"EngUnitMissing", File(Row("analog input", "ID_PROFIBUS=\"2\" Position=\"3\""), ""),
-     "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 1: \"Eng_Unit\" is missing"},
+     "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 1, \"Eng_Unit\": is missing"},
     {"ProfibusIdNotANumber", File(Row("Analog Input", "Eng_Unit=\"1\" ID_PROFIBUS=\"5 \" Position=\"3\""), ""),
-     "\"BACnet_SetAccess.xml\": BACnet_in_Read, row 1: \"ID_PROFIBUS\" is not a number: \"5 \""},
+     "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\", row 1, \"ID_PROFIBUS\": \"5 \" is not a number"},
     {"NoWriteSection", "<BACnet_to_Modbus><BACnet_in_Read/></BACnet_to_Modbus>",
-     "\"BACnet_SetAccess.xml\": \"BACnet_in_Write\" is missing"},
+     "\"BACnet_SetAccess.xml\", \"BACnet_in_Write\": is missing"},
     {"NoReadSection", "<BACnet_to_Modbus><BACnet_in_Write/></BACnet_to_Modbus>",
-     "\"BACnet_SetAccess.xml\": \"BACnet_in_Read\" is missing"},
-    {"Malformed", "<BACnet_to_Modbus><BACnet_in_Read>", "BACnet_SetAccess.xml"},
+     "\"BACnet_SetAccess.xml\", \"BACnet_in_Read\": is missing"},
+    {"Malformed", "<BACnet_to_Modbus><BACnet_in_Read>", "\"BACnet_SetAccess.xml\", byte "},
 };
 INSTANTIATE_TEST_SUITE_P(Rows, BacnetTableStops, testing::ValuesIn(kStops),
                          [](const auto& info) { return std::string(info.param.name); });

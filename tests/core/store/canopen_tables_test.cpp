@@ -141,39 +141,39 @@ const StopCase kStops[] = {
      [](const fs::path& p) {
        EditXml(p / "PDO_Access.xml", [](platform::XmlNode root) { RemoveChild(root, "Transmit_PDO"); });
      },
-     "\"PDO_Access.xml\": the section \"Transmit_PDO\" is missing"},
+     "\"PDO_Access.xml\", \"Transmit_PDO\": is missing"},
     {"MissingAttribute",
      [](const fs::path& p) {
        EditXml(p / "PDO_Access.xml",
                [](platform::XmlNode root) { FirstRow(root, "Receive_PDO").raw().remove_attribute("Dimension"); });
      },
-     "\"PDO_Access.xml\": row 1 of \"Receive_PDO\": \"Dimension\" is missing"},
+     "\"PDO_Access.xml\", \"Receive_PDO\", row 1, \"Dimension\": is missing"},
     {"NotANumber",
      [](const fs::path& p) {
        EditXml(p / "SDO_Server_Access.xml",
                [](platform::XmlNode root) { FirstRow(root, "SDO_Read").raw().attribute("SubIndex").set_value("x"); });
      },
-     "\"SDO_Server_Access.xml\": row 1 of \"SDO_Read\": \"SubIndex\" is not a number: \"x\""},
+     "\"SDO_Server_Access.xml\", \"SDO_Read\", row 1, \"SubIndex\": \"x\" is not a number"},
     {"WideIndex",
      [](const fs::path& p) {
        EditXml(p / "SDO_Client_Access.xml", [](platform::XmlNode root) {
          FirstRow(root, "SDO_Read").raw().attribute("Index").set_value("0x100000000");
        });
      },
-     "\"SDO_Client_Access.xml\": row 1 of \"SDO_Read\": \"Index\" is not a number"},
+     "\"SDO_Client_Access.xml\", \"SDO_Read\", row 1, \"Index\": \"0x100000000\" is not a number"},
     {"NoProfibusId",
      [](const fs::path& p) {
        EditXml(p / "SDO_Client_Access.xml",
                [](platform::XmlNode root) { FirstRow(root, "SDO_Write").raw().remove_attribute("PROFIBUS_ID"); });
      },
-     "\"SDO_Client_Access.xml\": row 1 of \"SDO_Write\": \"PROFIBUS_ID\" is missing"},
+     "\"SDO_Client_Access.xml\", \"SDO_Write\", row 1, \"PROFIBUS_ID\": is missing"},
     {"NotWellFormed",
      [](const fs::path& p) {
        std::ofstream(p / "SDO_Client_Access.xml", std::ios::trunc) << "<PROFIBUS_Master_to_SDO_Client_CANopen>";
      },
-     "SDO_Client_Access.xml"},
+     "\"SDO_Client_Access.xml\", byte "},
     {"MoreRowsThanTheTableTakes", [](const fs::path& p) { WritePdo(p, RowsFor(129, "5")); },
-     "\"PDO_Access.xml\": \"Receive_PDO\" holds 129 rows for slaves of the network; the device table takes at most "
+     "\"PDO_Access.xml\", \"Receive_PDO\": holds 129 rows for slaves of the network; the device table takes at most "
      "128"},
 };
 

@@ -165,6 +165,11 @@ std::vector<StopCase> Cases() {
                        fs::copy_options::overwrite_existing);
        },
        {"slave 1", "fx.gsd", "refused", "line 4"}},
+      {"GsdWithoutDescription",
+       "v10_worked_slave",
+       10,
+       [](const fs::path& p) { Overwrite(p / "GSD_File" / "fx.gsd", "not a device description\n"); },
+       {"slave 1", "fx.gsd", "refused", "holds no GSD description: no Ident_Number"}},
       {"GsdNameNotPlain",
        "v10_worked_slave",
        10,
@@ -264,6 +269,15 @@ std::vector<StopCase> Cases() {
 
 class CompositionStops : public testing::TestWithParam<StopCase> {};
 
+// The file a message names first, as every reader and the composer name it:
+// in quotes, by its name alone, followed by where in it or by what is wrong.
+std::string FileNamedFirst(const std::string& message) {
+  const std::size_t close = message.find('"', 1);
+  if (!message.starts_with('"') || close == std::string::npos || close + 1 >= message.size()) return "";
+  if (message[close + 1] != ',' && message[close + 1] != ':') return "";
+  return message.substr(1, close - 1);
+}
+
 TEST_P(CompositionStops, NamesTheCauseAndWritesNothing) {
   const StopCase& c = GetParam();
   test_support::TempDir dir;
@@ -277,6 +291,7 @@ TEST_P(CompositionStops, NamesTheCauseAndWritesNothing) {
   const std::optional<std::string> error = core::UpdateDeviceImages(store, true);
   ASSERT_TRUE(error.has_value());
   for (const std::string& part : c.named) EXPECT_NE(error->find(part), std::string::npos) << *error;
+  EXPECT_EQ(FileNamedFirst(*error), c.named[0].ends_with(".xml") ? c.named[0] : "Net_Profi.xml") << *error;
   EXPECT_EQ(test_support::ReadAll(bin / "bank.bin"), "old image");
   EXPECT_EQ(test_support::ReadAll(bin / "bank2.bin"), "old second image");
   EXPECT_EQ(platform::ListFiles(bin).size(), 2u);

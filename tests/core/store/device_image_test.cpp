@@ -10,6 +10,7 @@
 #include "platform/files.h"
 #include "profibus/network_files.h"
 #include "store_project.h"
+#include "support/file_fault.h"
 
 namespace {
 
@@ -99,6 +100,25 @@ TEST_F(ImagePair, SecondTargetNotReplaceable) {
     EXPECT_EQ(error.path(), bin() / "bank2.bin");
   }
   ExpectOldFilesOnly();
+}
+
+// The second rename fails after the first went through: the old "bank.bin"
+// is back beside the old "bank2.bin", or beside none if there was none.
+TEST_F(ImagePair, SecondRenameFails) {
+  for (const bool second_existed : {true, false}) {
+    SCOPED_TRACE(second_existed);
+    if (!second_existed) fs::remove(bin() / "bank2.bin");
+    test_support::ScopedFileFault fault("replace", bin() / "bank2.bin");
+    EXPECT_THROW(store_->WriteDeviceImageFiles(), platform::FileError);
+    EXPECT_EQ(fault.hits(), 1);
+    EXPECT_EQ(test_support::ReadAll(bin() / "bank.bin"), "old image");
+    if (second_existed) {
+      EXPECT_EQ(test_support::ReadAll(bin() / "bank2.bin"), "old map");
+      EXPECT_EQ(platform::ListFiles(bin()), (std::vector<std::string>{"bank.bin", "bank2.bin"}));
+    } else {
+      EXPECT_EQ(platform::ListFiles(bin()), std::vector<std::string>{"bank.bin"});
+    }
+  }
 }
 
 TEST_F(ImagePair, DiskFullOnSecondImage) {

@@ -201,11 +201,21 @@ const SlaveCase kCases[] = {
        });
      },
      Telegram(0x88, {0, 10, 8, 7}), Bytes({0x20})},
-    // The network reader empties a list with a bad byte, so the device bytes stand in.
-    {"EditedBytesWithBadByte", 10,
+    // Edited bytes are read up to the first that is not a number; they keep
+    // their count, the rest 0.
+    {"EditedBytesUpToABadOne", 10,
      [](const fs::path& p) {
        EditSlave(p, [](auto d) {
-         SetList(d, "Prm_Data_Modify", "Prm", {"5", "x", "7"});
+         SetList(d, "Prm_Data_Modify", "Prm", {"5", "zz", "7"});
+         SetList(d, "Prm_Data", "Prm", {"1", "2", "3"});
+       });
+     },
+     Telegram(0x88, {5, 0, 0}), kTwoModules},
+    // Without a first edited byte the device bytes stand in.
+    {"EditedBytesBadFromTheFirst", 10,
+     [](const fs::path& p) {
+       EditSlave(p, [](auto d) {
+         SetList(d, "Prm_Data_Modify", "Prm", {"zz", "7"});
          SetList(d, "Prm_Data", "Prm", {"1", "2", "3"});
        });
      },

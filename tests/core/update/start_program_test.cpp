@@ -13,15 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::vector<std::string> SplitNul(const std::string& bytes) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = bytes.find('\0', begin)) != std::string::npos; begin = end + 1) {
-    parts.push_back(bytes.substr(begin, end - begin));
-  }
-  return parts;
-}
-
 // The Ethernet updater's vector, as the updater program receives it, for a
 // configuration whose name would break a hand-quoted command line.
 TEST(StartProgram, TheUpdaterReceivesTheArgumentVectorUnchanged) {
@@ -36,7 +27,7 @@ TEST(StartProgram, TheUpdaterReceivesTheArgumentVectorUnchanged) {
   EXPECT_GT(result.pid, 0);
   EXPECT_TRUE(result.ended);
   launch.args.insert(launch.args.begin(), TESSLAR_ARGV_DUMP);
-  EXPECT_EQ(SplitNul(test_support::ReadAll(dump)), launch.args);
+  EXPECT_EQ(test_support::ReadArgvDump(dump), launch.args);
   EXPECT_EQ(launch.args.back(), (project / "bin" / "bank.bin").string());
 }
 
