@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gateway/bacnet_master_file.h"
 #include "gateway/bacnet_set_access_tables.h"
@@ -38,12 +39,15 @@ std::string Section(std::string_view name, int rows, std::span<const std::string
   return text;
 }
 
-std::string MasterFile(int rows) {
-  return std::string("<") + gateway::kBacnetMasterRoot + ">" +
+std::vector<std::string> MasterFiles(int rows) {
+  return {std::string("<") + gateway::kBacnetMasterRoot + ">" +
          Section(gateway::kBacnetMasterReadSection, rows, gateway::kReadAttributes) +
          Section(gateway::kBacnetMasterWriteSection, rows, gateway::kWriteAttributes) + "</" +
-         gateway::kBacnetMasterRoot + ">";
+         gateway::kBacnetMasterRoot + ">"};
 }
+
+constexpr gateway::CanopenFile kCanopenFiles[] = {gateway::CanopenFile::kPdo, gateway::CanopenFile::kSdoClient,
+                                                 gateway::CanopenFile::kSdoServer};
 
 std::string CanopenFileText(gateway::CanopenFile file, int rows) {
   const gateway::CanopenFileLayout& shape = gateway::LayoutOf(file);
@@ -55,19 +59,30 @@ std::string CanopenFileText(gateway::CanopenFile file, int rows) {
 
 constexpr std::string_view kSetAccessAttributes[] = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position",
                                                      "Bit",       "Length",   "Mnemonic"};
-std::string SetAccessFile(int rows) {
-  return "<BACnet_SetAccess>" + Section("BACnet_in_Read", rows, kSetAccessAttributes) +
-         Section("BACnet_in_Write", rows, kSetAccessAttributes) + "</BACnet_SetAccess>";
+// The three files in turn: one iteration reads each once.
+std::vector<std::string> CanopenFiles(int rows) {
+  std::vector<std::string> files;
+  for (const gateway::CanopenFile file : kCanopenFiles) files.push_back(CanopenFileText(file, rows));
+  return files;
 }
 
-void ParseMaster(benchmark::State& state) {
-  const std::string bytes = MasterFile(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::XmlDocument::Parse(bytes));
+std::vector<std::string> SetAccessFiles(int rows) {
+  return {"<BACnet_SetAccess>" + Section("BACnet_in_Read", rows, kSetAccessAttributes) +
+          Section("BACnet_in_Write", rows, kSetAccessAttributes) + "</BACnet_SetAccess>"};
 }
-BENCHMARK(ParseMaster)->Arg(0)->Arg(kSmallRows);
+
+void Parse(benchmark::State& state, std::vector<std::string> (*files_of)(int)) {
+  const std::vector<std::string> files = files_of(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    for (const std::string& bytes : files) benchmark::DoNotOptimize(platform::XmlDocument::Parse(bytes));
+  }
+}
+BENCHMARK_CAPTURE(Parse, Master, MasterFiles)->Arg(0)->Arg(kSmallRows);
+BENCHMARK_CAPTURE(Parse, Canopen, CanopenFiles)->Arg(0)->Arg(kSmallRows);
+BENCHMARK_CAPTURE(Parse, SetAccess, SetAccessFiles)->Arg(0)->Arg(kSmallRows);
 
 void ReadMaster(benchmark::State& state) {
-  const std::string bytes = MasterFile(static_cast<int>(state.range(0)));
+  const std::string bytes = MasterFiles(static_cast<int>(state.range(0))).front();
   for (auto _ : state) {
     const gateway::BacnetMasterLoad load = gateway::ReadBacnetMasterAccess(platform::XmlDocument::Parse(bytes));
     benchmark::DoNotOptimize(load.tables.read.Cells(1, 1).size());
@@ -75,42 +90,20 @@ void ReadMaster(benchmark::State& state) {
 }
 BENCHMARK(ReadMaster)->Arg(0)->Arg(kSmallRows);
 
-// The three CANopen files in turn: one iteration reads each once.
-void ParseCanopen(benchmark::State& state) {
-  std::vector<std::string> files;
-  for (const auto file : {gateway::CanopenFile::kPdo, gateway::CanopenFile::kSdoClient,
-                          gateway::CanopenFile::kSdoServer}) {
-    files.push_back(CanopenFileText(file, static_cast<int>(state.range(0))));
-  }
-  for (auto _ : state) {
-    for (const std::string& bytes : files) benchmark::DoNotOptimize(platform::XmlDocument::Parse(bytes));
-  }
-}
-BENCHMARK(ParseCanopen)->Arg(0)->Arg(kSmallRows);
-
 void ReadCanopen(benchmark::State& state) {
-  const gateway::CanopenFile kinds[] = {gateway::CanopenFile::kPdo, gateway::CanopenFile::kSdoClient,
-                                        gateway::CanopenFile::kSdoServer};
-  std::vector<std::string> files;
-  for (const auto file : kinds) files.push_back(CanopenFileText(file, static_cast<int>(state.range(0))));
+  const std::vector<std::string> files = CanopenFiles(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     for (std::size_t k = 0; k < files.size(); ++k) {
       const gateway::CanopenAccessLoad load =
-          gateway::ReadCanopenAccess(kinds[k], platform::XmlDocument::Parse(files[k]));
+          gateway::ReadCanopenAccess(kCanopenFiles[k], platform::XmlDocument::Parse(files[k]));
       benchmark::DoNotOptimize(load.tables.sga.Cells(1, 1).size());
     }
   }
 }
 BENCHMARK(ReadCanopen)->Arg(0)->Arg(kSmallRows);
 
-void ParseSetAccess(benchmark::State& state) {
-  const std::string bytes = SetAccessFile(static_cast<int>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(platform::XmlDocument::Parse(bytes));
-}
-BENCHMARK(ParseSetAccess)->Arg(0)->Arg(kSmallRows);
-
 void ReadSetAccess(benchmark::State& state) {
-  const std::string bytes = SetAccessFile(static_cast<int>(state.range(0)));
+  const std::string bytes = SetAccessFiles(static_cast<int>(state.range(0))).front();
   for (auto _ : state) {
     const gateway::BacnetSetAccessView view =
         gateway::ReadBacnetSetAccessView(platform::XmlDocument::Parse(bytes), "BACnet_SetAccess.xml");
@@ -133,7 +126,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const char* kind : {"Master", "Canopen", "SetAccess"}) {
       for (const std::string& arg : {std::string("0"), std::to_string(kSmallRows)}) {
         const auto read = times_.find(std::string("Read") + kind + "/" + arg);
-        const auto parse = times_.find(std::string("Parse") + kind + "/" + arg);
+        const auto parse = times_.find(std::string("Parse/") + kind + "/" + arg);
         if (read == times_.end() || parse == times_.end() || parse->second <= 0) continue;
         std::printf("%s, %s rows: read / parse %.1f\n", kind, arg.c_str(), read->second / parse->second);
       }
