@@ -24,8 +24,9 @@ bool ReadSection(const platform::XmlNode& section, std::span<const std::string_v
   const std::vector<platform::XmlNode> rows = section.Children();
   const int taken = std::min<int>(static_cast<int>(rows.size()), table.DataRows());
   for (int i = 0; i < taken; ++i) {
+    const std::vector<std::optional<std::string_view>> values = rows[i].Attributes(attributes);
     for (int col = 1; col < static_cast<int>(attributes.size()); ++col) {
-      const std::optional<std::string> value = rows[i].Attribute(attributes[col]);
+      const std::optional<std::string_view>& value = values[col];
       table.SetCells(col, i + 1, value ? *value : IsFlagColumn(attributes[col]) ? "N" : "");
     }
   }

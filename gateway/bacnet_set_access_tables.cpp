@@ -19,17 +19,11 @@ constexpr std::array<std::string TBACnet_Rule::*, 6> kRuleFields = {&TBACnet_Rul
                                                                     &TBACnet_Rule::Position, &TBACnet_Rule::StartBit,
                                                                     &TBACnet_Rule::Length,   &TBACnet_Rule::Mnemonic};
 
-struct ViewColumn {
-  const char* attribute;
-  int col;
-};
-constexpr std::array<ViewColumn, 7> kViewColumns = {{{"Data_Type", col::kDataType},
-                                                     {"Eng_Unit", col::kEngUnit},
-                                                     {"ID_PROFIBUS", col::kProfibusDevice},
-                                                     {"Position", col::kPosition},
-                                                     {"Bit", col::kStartBit},
-                                                     {"Length", col::kLength},
-                                                     {"Mnemonic", col::kMnemonic}}};
+// The view's file attributes and the columns they fill.
+constexpr std::array<std::string_view, 7> kViewAttributes = {"Data_Type", "Eng_Unit", "ID_PROFIBUS", "Position",
+                                                             "Bit",       "Length",   "Mnemonic"};
+constexpr std::array<int, 7> kViewCols = {col::kDataType, col::kEngUnit, col::kProfibusDevice, col::kPosition,
+                                          col::kStartBit, col::kLength,  col::kMnemonic};
 
 // One section into its table; the error of the first row lacking an attribute.
 std::optional<std::string> ReadSection(const platform::XmlNode& section, const char* name, const std::string& source,
@@ -42,20 +36,18 @@ std::optional<std::string> ReadSection(const platform::XmlNode& section, const c
     table.Reset();
   }
   for (int i = 0; i < shown; ++i) {
-    const platform::XmlNode& row = rows[static_cast<std::size_t>(i)];
-    std::array<std::string, kViewColumns.size()> values;
-    for (std::size_t a = 0; a < kViewColumns.size(); ++a) {
-      std::optional<std::string> value = row.Attribute(kViewColumns[a].attribute);
-      if (!value) {
+    const std::vector<std::optional<std::string_view>> values =
+        rows[static_cast<std::size_t>(i)].Attributes(kViewAttributes);
+    for (std::size_t a = 0; a < kViewAttributes.size(); ++a) {
+      if (!values[a]) {
         return platform::FilePlace(source)
             .Element(name)
             .At("row " + std::to_string(i + 1))
-            .Element(kViewColumns[a].attribute)
+            .Element(kViewAttributes[a])
             .Missing();
       }
-      values[a] = std::move(*value);
     }
-    for (std::size_t a = 0; a < kViewColumns.size(); ++a) table.SetCells(kViewColumns[a].col, i + 1, values[a]);
+    for (std::size_t a = 0; a < kViewAttributes.size(); ++a) table.SetCells(kViewCols[a], i + 1, *values[a]);
   }
   if (rows.size() > kMaxViewRows) {
     return platform::FilePlace(source).Element(name).Problem("holds more than " + std::to_string(kMaxViewRows) +

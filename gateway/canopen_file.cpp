@@ -27,8 +27,9 @@ void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, 
   const int taken = std::min<int>(static_cast<int>(rows.size()), table.DataRows());
   bool attribute_missing = false;
   for (int i = 0; i < taken; ++i) {
+    const std::vector<std::optional<std::string_view>> values = rows[i].Attributes(section.attributes);
     for (int col = 1; col < static_cast<int>(section.attributes.size()); ++col) {
-      const std::optional<std::string> value = rows[i].Attribute(section.attributes[col]);
+      const std::optional<std::string_view>& value = values[col];
       if (!value && !attribute_missing) {
         attribute_missing = true;  // one warning per section is enough
         warnings.push_back(place.At("row " + std::to_string(i + 1))

@@ -1,80 +1,124 @@
 #include "platform/cell_table.h"
 
 #include <algorithm>
+#include <deque>
+#include <mutex>
 
 #include "platform/text.h"
 
 namespace platform {
+namespace {
+
+// Row numbers for column 0, made once for all tables; a deque keeps every
+// reference handed out valid while it grows.
+const std::string& RowNumber(int row) {
+  static std::mutex mutex;
+  static std::deque<std::string> numbers;
+  const std::lock_guard<std::mutex> lock(mutex);
+  while (numbers.size() <= static_cast<std::size_t>(row)) numbers.push_back(std::to_string(numbers.size()));
+  return numbers[static_cast<std::size_t>(row)];
+}
+
+}  // namespace
 
 CellTable::CellTable(int col_count, int row_count)
-    : col_count_(std::max(col_count, 0)),
-      row_count_(std::max(row_count, 0)),
-      cells_(static_cast<std::size_t>(col_count_) * static_cast<std::size_t>(row_count_)) {}
+    : col_count_(std::max(col_count, 0)), row_count_(std::max(row_count, 0)) {}
 
 const std::string& CellTable::Cells(int col, int row) const {
   static const std::string kEmpty;
   if (col < 0 || col >= col_count_ || row < 0 || row >= row_count_) return kEmpty;
-  return cells_[Index(col, row)];
+  const auto r = static_cast<std::size_t>(row);
+  if (col == 0) {
+    if (r < col0_.size()) return col0_[r];
+    return Numbered(row) ? RowNumber(row) : kEmpty;
+  }
+  if (r >= rest_.size() || rest_[r].empty()) return kEmpty;
+  return rest_[r][static_cast<std::size_t>(col - 1)];
 }
 
 void CellTable::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || col >= col_count_ || row < 0 || row >= row_count_) return;
-  cells_[Index(col, row)].assign(text);
+  const auto r = static_cast<std::size_t>(row);
+  if (col == 0) {
+    if (r >= col0_.size()) {
+      if (text == Cells(0, row)) return;
+      for (std::size_t k = col0_.size(); k <= r; ++k) col0_.push_back(Cells(0, static_cast<int>(k)));
+    }
+    col0_[r].assign(text);
+    return;
+  }
+  if (r >= rest_.size() || rest_[r].empty()) {
+    if (text.empty()) return;
+    if (r >= rest_.size()) rest_.resize(r + 1);
+    rest_[r].resize(static_cast<std::size_t>(col_count_ - 1));
+  }
+  rest_[r][static_cast<std::size_t>(col - 1)].assign(text);
 }
 
 void CellTable::SetRowCount(int row_count) {
   row_count_ = std::max(row_count, 0);
-  cells_.resize(static_cast<std::size_t>(col_count_) * static_cast<std::size_t>(row_count_));
+  const auto rows = static_cast<std::size_t>(row_count_);
+  if (col0_.size() > rows) col0_.resize(rows);
+  if (rest_.size() > rows) rest_.resize(rows);
+  numbered_end_ = std::min(numbered_end_, row_count_);
 }
 
 void CellTable::Reset() {
-  for (int row = 1; row < row_count_; ++row) {
-    ClearRow(row);
-    if (col_count_ > 0) cells_[Index(0, row)] = std::to_string(row);
-  }
+  // The header row stays.
+  if (col0_.size() > 1) col0_.resize(1);
+  if (rest_.size() > 1) rest_.resize(1);
+  numbered_end_ = row_count_;
 }
 
 int CellTable::TableEnd(int key_col) const {
-  for (int row = 1; row < row_count_; ++row) {
+  // Past the rows kept, a key cell is empty unless it is a row number.
+  std::size_t kept = 0;
+  if (key_col == 0 && col_count_ > 0) kept = col0_.size();
+  if (key_col >= 1 && key_col < col_count_) kept = rest_.size();
+  for (int row = 1; static_cast<std::size_t>(row) < kept && row < row_count_; ++row) {
     if (Trim(Cells(key_col, row)).empty()) return row;
   }
-  return std::max(row_count_, 1);
+  int end = std::max(static_cast<int>(kept), 1);
+  if (key_col == 0 && col_count_ > 0) end = std::max(end, numbered_end_);
+  return end < row_count_ ? end : std::max(row_count_, 1);
 }
 
 bool CellTable::RowHasText(int row) const {
-  if (!IsDataRow(row)) return false;
-  for (int col = 1; col < col_count_; ++col) {
-    if (!Trim(cells_[Index(col, row)]).empty()) return true;
-  }
-  return false;
+  if (!IsDataRow(row) || static_cast<std::size_t>(row) >= rest_.size()) return false;
+  const std::vector<std::string>& cells = rest_[static_cast<std::size_t>(row)];
+  return std::any_of(cells.begin(), cells.end(), [](const std::string& cell) { return !Trim(cell).empty(); });
 }
 
 std::vector<int> CellTable::RowsPastEndWithText(int key_col) const {
   std::vector<int> rows;
-  for (int row = TableEnd(key_col); row < row_count_; ++row) {
+  for (int row = TableEnd(key_col); static_cast<std::size_t>(row) < rest_.size(); ++row) {
     if (RowHasText(row)) rows.push_back(row);
   }
   return rows;
 }
 
 void CellTable::DeleteRow(int row) {
-  if (!IsDataRow(row)) return;
-  for (int r = row; r + 1 < row_count_; ++r) CopyRow(r + 1, r);
-  ClearRow(row_count_ - 1);
+  if (!IsDataRow(row) || static_cast<std::size_t>(row) >= rest_.size()) return;
+  rest_.erase(rest_.begin() + row);
 }
 
 void CellTable::InsertRow(int row) {
-  if (!IsDataRow(row)) return;
-  for (int r = row_count_ - 2; r >= row; --r) CopyRow(r, r + 1);
-  ClearRow(row);
+  if (!IsDataRow(row) || static_cast<std::size_t>(row) >= rest_.size()) return;
+  rest_.insert(rest_.begin() + row, std::vector<std::string>());
+  if (rest_.size() > static_cast<std::size_t>(row_count_)) rest_.pop_back();
 }
 
-void CellTable::ClearRow(int row) {
-  for (int col = 1; col < col_count_; ++col) cells_[Index(col, row)].clear();
-}
-
-void CellTable::CopyRow(int from, int to) {
-  for (int col = 1; col < col_count_; ++col) cells_[Index(col, to)] = cells_[Index(col, from)];
+bool CellTable::operator==(const CellTable& other) const {
+  if (col_count_ != other.col_count_ || row_count_ != other.row_count_) return false;
+  // Past these rows both tables hold nothing but row numbers.
+  const std::size_t rows = std::max({rest_.size(), other.rest_.size(), col0_.size(), other.col0_.size()});
+  for (int row = 0; static_cast<std::size_t>(row) < rows; ++row) {
+    for (int col = 0; col < col_count_; ++col) {
+      if (Cells(col, row) != other.Cells(col, row)) return false;
+    }
+  }
+  const int first = std::max(static_cast<int>(rows), 1);
+  return col_count_ == 0 || std::max(first, numbered_end_) == std::max(first, other.numbered_end_);
 }
 
 }  // namespace platform

@@ -47,19 +47,21 @@ class CellTable {
   // lost; then row is emptied. Column 0 stays.
   void InsertRow(int row);
 
-  bool operator==(const CellTable&) const = default;
+  // Same size and the same text in every cell.
+  bool operator==(const CellTable& other) const;
 
  private:
   bool IsDataRow(int row) const { return row >= 1 && row < row_count_; }
-  std::size_t Index(int col, int row) const {
-    return static_cast<std::size_t>(row) * static_cast<std::size_t>(col_count_) + static_cast<std::size_t>(col);
-  }
-  void ClearRow(int row);
-  void CopyRow(int from, int to);
+  // Column 0 of a row past col0_: its number after Reset(), else empty.
+  bool Numbered(int row) const { return row >= 1 && row < numbered_end_; }
 
   int col_count_ = 0;
   int row_count_ = 0;
-  std::vector<std::string> cells_;  // row by row
+  // Only the rows written so far are kept: every row past them, and every
+  // empty entry of rest_, reads as empty cells.
+  std::vector<std::string> col0_;               // column 0, which no row move touches
+  std::vector<std::vector<std::string>> rest_;  // columns 1 on, row by row
+  int numbered_end_ = 0;
 };
 
 }  // namespace platform

@@ -64,6 +64,23 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
   return std::nullopt;
 }
 
+std::vector<std::optional<std::string_view>> XmlNode::Attributes(std::span<const std::string_view> names) const {
+  std::vector<std::optional<std::string_view>> values(names.size());
+  // Files keep the names' order, so the name after the last one found is tried first.
+  std::size_t next = 0;
+  for (pugi::xml_attribute attr = node_.first_attribute(); attr; attr = attr.next_attribute()) {
+    const std::string_view name(attr.name());
+    for (std::size_t step = 0; step < names.size(); ++step) {
+      const std::size_t k = (next + step) % names.size();
+      if (names[k] != name) continue;
+      if (!values[k]) values[k] = std::string_view(attr.value());
+      next = k + 1;
+      break;
+    }
+  }
+  return values;
+}
+
 XmlNode XmlNode::AppendChild(std::string_view name) {
   return XmlNode(node_.append_child(std::string(name).c_str()));
 }

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -41,6 +42,9 @@ class XmlNode {
   // Text of the first child element of that name, or nothing when it is missing.
   std::optional<std::string> ChildText(std::string_view name) const;
   std::optional<std::string> Attribute(std::string_view name) const;
+  // Attribute() of each of these distinct names, in one pass; the views live as
+  // long as the document.
+  std::vector<std::optional<std::string_view>> Attributes(std::span<const std::string_view> names) const;
 
   XmlNode AppendChild(std::string_view name);
   // Appends a child element holding the text.

@@ -8,6 +8,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStringList>
 #include <QStyledItemDelegate>
 #include <QToolTip>
 
@@ -102,7 +105,10 @@ class GridDelegate : public QStyledItemDelegate {
   QComboBox* NewCombo(QWidget* parent, const StringGrid::Column& column, const QModelIndex& index) const {
     auto* combo = new QComboBox(parent);
     combo->setEditable(column.editor == ColumnEditor::kCombo);
-    combo->addItems(column.items);
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(column.items.size()));
+    for (const std::string& text : column.items) items << Q(text);
+    combo->addItems(items);
     combo->setMaxVisibleItems(20);
     if (combo->isEditable()) {
       combo->setInsertPolicy(QComboBox::NoInsert);
@@ -161,10 +167,10 @@ StringGrid::StringGrid(QWidget* parent, int col_count, int row_count) : QTableWi
   horizontalHeader()->setSectionsMovable(false);
   horizontalHeader()->setHighlightSections(false);
   setSelectionMode(QAbstractItemView::SingleSelection);
-  setSortingEnabled(false);
   setWordWrap(false);
   connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(col, row + 1); });
   connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { emit DblClickCell(col, row + 1); });
+  built_ = std::max(col_count, 0) * std::max(row_count - 1, 0) <= kBuildAtOnceCells;
   SetColCount(col_count);
   SetRowCount(row_count);
   SetColumnEditor(0, ColumnEditor::kReadOnly);
@@ -175,28 +181,84 @@ void StringGrid::SetColCount(int col_count) {
   const int old = columnCount();
   setColumnCount(col_count);
   columns_.resize(static_cast<std::size_t>(col_count));
-  for (int col = old; col < col_count; ++col) setHorizontalHeaderItem(col, new QTableWidgetItem());
-  FillItems();
+  {
+    const QSignalBlocker quiet(model());  // empty headers change nothing shown
+    for (int col = old; col < col_count; ++col) setHorizontalHeaderItem(col, new QTableWidgetItem());
+  }
+  if (built_) {
+    FillItems(platform::CellTable());
+  } else {
+    platform::CellTable cells(col_count, RowCount());
+    for (int row = 1; row < RowCount(); ++row) {
+      for (int col = 0; col < std::min(old, col_count); ++col) cells.SetCells(col, row, pending_.Cells(col, row));
+    }
+    pending_ = std::move(cells);
+  }
 }
 
 void StringGrid::SetRowCount(int row_count) {
   setRowCount(std::max(row_count - 1, 0));
-  FillItems();
+  if (built_) {
+    FillItems(platform::CellTable());
+  } else {
+    pending_.SetRowCount(RowCount());
+  }
 }
 
-// Every cell has an item, so that every cell can be edited and read alike.
-void StringGrid::FillItems() {
+// Once built, every cell has an item, so that every cell can be edited and read alike.
+void StringGrid::FillItems(const platform::CellTable& texts) {
+  const QSignalBlocker quiet(model());  // new items are no edits
   for (int r = 0; r < rowCount(); ++r) {
     for (int c = 0; c < columnCount(); ++c) {
-      if (item(r, c) == nullptr) setItem(r, c, new QTableWidgetItem());
+      if (item(r, c) != nullptr) continue;
+      auto* cell = new QTableWidgetItem();
+      if (const std::string& text = texts.Cells(c, r + 1); !text.empty()) cell->setText(Q(text));
+      setItem(r, c, cell);
     }
   }
+  viewport()->update();
+}
+
+void StringGrid::BuildItems() {
+  if (built_) return;
+  built_ = true;
+  if (watched_) watched_->removeEventFilter(this);
+  watched_ = nullptr;
+  const platform::CellTable texts = std::move(pending_);
+  pending_ = platform::CellTable();
+  FillItems(texts);
+}
+
+void StringGrid::WatchWindow() {
+  QWidget* top = window();
+  if (top == this) top = nullptr;
+  if (top == watched_) return;
+  if (watched_) watched_->removeEventFilter(this);
+  watched_ = top;
+  if (watched_) watched_->installEventFilter(this);
+}
+
+bool StringGrid::event(QEvent* event) {
+  if (!built_ && (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)) WatchWindow();
+  return QTableWidget::event(event);
+}
+
+bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
+  // The window's show event comes before its show handler, which may fill the grid.
+  if (watched == watched_ && event->type() == QEvent::Show) BuildItems();
+  return QTableWidget::eventFilter(watched, event);
+}
+
+void StringGrid::showEvent(QShowEvent* event) {
+  BuildItems();
+  QTableWidget::showEvent(event);
 }
 
 std::string StringGrid::Cells(int col, int row) const {
   if (col < 0 || col >= ColCount()) return {};
   if (row == 0) return U(horizontalHeaderItem(col)->text());
   if (!IsDataRow(row)) return {};
+  if (!built_) return pending_.Cells(col, row);
   return U(item(row - 1, col)->text());
 }
 
@@ -204,12 +266,21 @@ void StringGrid::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || col >= ColCount()) return;
   if (row == 0) {
     horizontalHeaderItem(col)->setText(Q(text));
-  } else if (IsDataRow(row)) {
+  } else if (IsDataRow(row) && built_) {
     item(row - 1, col)->setText(Q(text));
+  } else if (IsDataRow(row)) {
+    pending_.SetCells(col, row, text);
   }
 }
 
 void StringGrid::Load(const platform::CellTable& table) {
+  if (!built_) {
+    if (table.ColCount() != ColCount()) SetColCount(table.ColCount());
+    SetRowCount(std::max(table.RowCount(), 1));
+    pending_ = table;  // its header row is never read: the headers stay
+    pending_.SetRowCount(RowCount());
+    return;
+  }
   const bool updates = updatesEnabled();
   setUpdatesEnabled(false);
   if (table.ColCount() != ColCount()) SetColCount(table.ColCount());
@@ -225,8 +296,8 @@ void StringGrid::Load(const platform::CellTable& table) {
 }
 
 platform::CellTable StringGrid::Table() const {
-  platform::CellTable table(ColCount(), RowCount());
-  for (int row = 0; row < RowCount(); ++row) {
+  platform::CellTable table = built_ ? platform::CellTable(ColCount(), RowCount()) : pending_;
+  for (int row = 0; row < (built_ ? RowCount() : 1); ++row) {
     for (int col = 0; col < ColCount(); ++col) table.SetCells(col, row, Cells(col, row));
   }
   return table;
@@ -279,10 +350,7 @@ ColumnEditor StringGrid::ColumnEditorOf(int col) const {
 
 void StringGrid::SetColumnItems(int col, const std::vector<std::string>& items) {
   if (ColumnAt(col) == nullptr) return;
-  QStringList list;
-  list.reserve(static_cast<qsizetype>(items.size()));
-  for (const std::string& text : items) list << Q(text);
-  columns_[static_cast<std::size_t>(col)].items = std::move(list);
+  columns_[static_cast<std::size_t>(col)].items = items;
 }
 
 void StringGrid::SetCheckTexts(int col, const std::string& checked, const std::string& unchecked) {
@@ -315,8 +383,8 @@ void StringGrid::SetReadOnly(bool read_only) {
 void StringGrid::ToggleCheck(int col, int row) {
   const Column* column = ColumnAt(col);
   if (read_only_ || column == nullptr || column->editor != ColumnEditor::kCheckBox || !IsDataRow(row)) return;
-  QTableWidgetItem* cell = item(row - 1, col);
-  cell->setText(cell->text() == column->checked ? column->unchecked : column->checked);
+  const bool checked = Q(Cells(col, row)) == column->checked;
+  SetCells(col, row, U(checked ? column->unchecked : column->checked));
 }
 
 int StringGrid::SelectedRow() const { return currentRow() >= 0 && currentColumn() >= 0 ? currentRow() + 1 : 0; }

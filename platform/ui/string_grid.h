@@ -5,9 +5,13 @@
 // Column 0 starts as a read-only column (the row number); every other column
 // starts as free text. A list-only or check-box cell keeps a text that is not
 // one of its choices until the user picks another.
+// A grid of more than kBuildAtOnceCells cells keeps its texts in a CellTable
+// and builds its items when it or its window is first shown, so that windows
+// created at start cost little; the interface reads and writes alike either way.
 #pragma once
 
-#include <QStringList>
+#include <QPointer>
+#include <QString>
 #include <QTableWidget>
 
 #include <functional>
@@ -34,6 +38,8 @@ inline constexpr const char* kDropRowsQuestion =
     "cell is empty). Drop them?";
 
 class GridDelegate;
+
+inline constexpr int kBuildAtOnceCells = 256;
 
 class StringGrid : public QTableWidget {
   Q_OBJECT
@@ -102,13 +108,16 @@ class StringGrid : public QTableWidget {
 
  protected:
   bool viewportEvent(QEvent* event) override;
+  bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   friend class GridDelegate;
 
   struct Column {
     ColumnEditor editor = ColumnEditor::kText;
-    QStringList items;
+    std::vector<std::string> items;  // made Qt texts when an editor opens
     QString checked = QStringLiteral("Y");
     QString unchecked = QStringLiteral("N");
     bool double_click_edits = true;
@@ -116,11 +125,17 @@ class StringGrid : public QTableWidget {
 
   bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
   const Column* ColumnAt(int col) const;
-  void FillItems();
+  // Gives every cell without an item one, holding its text in `texts`.
+  void FillItems(const platform::CellTable& texts);
+  void BuildItems();
+  void WatchWindow();
 
   std::vector<Column> columns_;
   bool read_only_ = false;
   HintHandler hint_;
+  bool built_ = false;
+  platform::CellTable pending_;  // the data rows until the items are built
+  QPointer<QWidget> watched_;     // the window whose first showing builds them
 };
 
 // Before OK saves: when a grid holds text at or past its table end, asks

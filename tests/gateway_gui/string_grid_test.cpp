@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -183,6 +184,67 @@ TEST_F(Grid, CheckBoxesTickAndKeepForeignTexts) {
   EXPECT_EQ(grid.Cells(kCheck, 2), "1");
   grid.ToggleCheck(kText, 2);  // not a check-box column
   EXPECT_EQ(grid.Cells(kText, 2), "");
+}
+
+// A long grid on the second page of a window, as the table dialogs hold
+// theirs: what is written before the window first shows reads back the same
+// after, every cell then has its item, and building them announces no edit.
+TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
+  constexpr int kRows = 2001;
+  QWidget window;
+  auto* pages = new QTabWidget(&window);
+  auto* first = new QWidget();
+  auto* second = new QWidget();
+  pages->addTab(first, QStringLiteral("first"));
+  pages->addTab(second, QStringLiteral("second"));
+  auto* grid = new StringGrid(second, 5, kRows);
+  grid->SetColumnEditor(kCheck, ColumnEditor::kCheckBox);
+  int edits = 0;
+  QObject::connect(grid, &QTableWidget::cellChanged, [&edits] { ++edits; });
+
+  grid->Reset();
+  grid->SetCells(kText, 0, "Name");
+  grid->SetCells(kText, 1, "a");
+  grid->SetCells(kText, 2, "b");
+  grid->SetCells(kCombo, kRows - 1, "last");
+  grid->DeleteRow(1);
+  grid->InsertRow(3);
+  grid->ToggleCheck(kCheck, 4);
+  EXPECT_EQ(grid->RowCount(), kRows);
+  EXPECT_EQ(grid->rowCount(), kRows - 1);
+  EXPECT_EQ(grid->Cells(kText, 1), "b");
+  EXPECT_EQ(grid->Cells(kCombo, kRows - 1), "last");  // down and back up
+  EXPECT_EQ(grid->Cells(kCheck, 4), "Y");
+  EXPECT_EQ(grid->Cells(0, kRows - 1), std::to_string(kRows - 1));
+  EXPECT_EQ(grid->TableEnd(kText), 2);
+
+  platform::CellTable loaded(5, 10);
+  loaded.Reset();
+  loaded.SetCells(kList, 9, "9");
+  StringGrid other(second, 5, kRows);
+  other.Load(loaded);
+  EXPECT_EQ(other.RowCount(), 10);
+  EXPECT_EQ(other.Cells(kList, 9), "9");
+  other.Load(grid->Table());
+  EXPECT_EQ(other.RowCount(), kRows);
+
+  const platform::CellTable before = grid->Table();
+  EXPECT_EQ(before.Cells(kText, 0), "Name");
+  window.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(grid->isVisible());
+  ASSERT_NE(grid->item(kRows - 2, kCheck), nullptr);
+  EXPECT_EQ(grid->item(0, kText)->text(), "b");
+  EXPECT_EQ(grid->item(kRows - 2, kCombo)->text(), "last");
+  EXPECT_EQ(grid->Table(), before);
+  platform::CellTable loaded_back = other.Table();
+  loaded_back.SetCells(kText, 0, "Name");  // a load leaves the headers
+  EXPECT_EQ(loaded_back, before);
+  EXPECT_EQ(edits, 0);
+
+  grid->SetCells(kText, 5, "typed");
+  EXPECT_EQ(grid->item(4, kText)->text(), "typed");
+  EXPECT_EQ(edits, 1);
 }
 
 TEST_F(Grid, ReadOnlyGridChangesNothing) {

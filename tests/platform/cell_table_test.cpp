@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -109,6 +113,132 @@ TEST(CellTable, RowCountGrowsEmptyAndCuts) {
   EXPECT_EQ(table.Cells(1, 2), "");
   table.SetRowCount(4);
   EXPECT_EQ(Column(table, 1), (std::vector<std::string>{"a1", "", ""}));
+}
+
+TEST(CellTable, AFarRowReadsEmptyUntilWrittenAndAfterACut) {
+  CellTable table(8, 2001);
+  EXPECT_EQ(table.Cells(7, 2000), "");
+  EXPECT_EQ(table.TableEnd(1), 1);
+  table.SetCells(7, 2000, "last");
+  EXPECT_EQ(table.Cells(7, 2000), "last");
+  EXPECT_EQ(table.RowsPastEndWithText(1), (std::vector<int>{2000}));
+  table.SetRowCount(1500);
+  table.SetRowCount(2001);
+  EXPECT_EQ(table.Cells(7, 2000), "");
+  table.Reset();
+  EXPECT_EQ(table.Cells(0, 2000), "2000");
+  EXPECT_EQ(table.TableEnd(0), 2001);
+  table.SetRowCount(3000);  // grown rows have no number
+  EXPECT_EQ(table.Cells(0, 2001), "");
+  EXPECT_EQ(table.TableEnd(0), 2001);
+}
+
+// The table against a plain one that keeps every cell, over a long run of
+// random operations: every cell, the table end of every key column, the rows
+// with text and equality must agree after each step.
+class DenseTable {
+ public:
+  DenseTable(int cols, int rows) : cols_(cols), cells_(static_cast<std::size_t>(rows), Row(cols)) {}
+  int Rows() const { return static_cast<int>(cells_.size()); }
+  std::string Cell(int col, int row) const {
+    return Inside(col, row) ? cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] : "";
+  }
+  void Set(int col, int row, const std::string& text) {
+    if (Inside(col, row)) cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = text;
+  }
+  void SetRows(int rows) { cells_.resize(static_cast<std::size_t>(std::max(rows, 0)), Row(cols_)); }
+  void Reset() {
+    for (int r = 1; r < Rows(); ++r) {
+      for (int c = 0; c < cols_; ++c) Set(c, r, c == 0 ? std::to_string(r) : "");
+    }
+  }
+  void Delete(int row) {
+    if (row < 1 || row >= Rows()) return;
+    for (int r = row; r + 1 < Rows(); ++r) MoveRow(r + 1, r);
+    ClearRow(Rows() - 1);
+  }
+  void Insert(int row) {
+    if (row < 1 || row >= Rows()) return;
+    for (int r = Rows() - 2; r >= row; --r) MoveRow(r, r + 1);
+    ClearRow(row);
+  }
+
+ private:
+  using Row = std::vector<std::string>;
+  bool Inside(int col, int row) const { return col >= 0 && col < cols_ && row >= 0 && row < Rows(); }
+  void MoveRow(int from, int to) {
+    for (int c = 1; c < cols_; ++c) Set(c, to, Cell(c, from));
+  }
+  void ClearRow(int row) {
+    for (int c = 1; c < cols_; ++c) Set(c, row, "");
+  }
+
+  int cols_;
+  std::vector<Row> cells_;
+};
+
+TEST(CellTable, AgreesWithATableThatKeepsEveryCell) {
+  constexpr int kCols = 4;
+  const std::vector<std::string> texts = {"", " ", "x", "y z", "3", "12"};
+  std::mt19937 random(22);
+  const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+
+  CellTable table(kCols, 8);
+  DenseTable dense(kCols, 8);
+  for (int step = 0; step < 4000; ++step) {
+    const int op = pick(0, 19);
+    const int row = pick(-1, dense.Rows());
+    if (op < 12) {
+      const int col = pick(-1, kCols);
+      const std::string& text = texts[static_cast<std::size_t>(pick(0, static_cast<int>(texts.size()) - 1))];
+      table.SetCells(col, row, text);
+      dense.Set(col, row, text);
+    } else if (op < 14) {
+      table.DeleteRow(row);
+      dense.Delete(row);
+    } else if (op < 16) {
+      table.InsertRow(row);
+      dense.Insert(row);
+    } else if (op < 18) {
+      const int rows = pick(0, 12);
+      table.SetRowCount(rows);
+      dense.SetRows(rows);
+    } else {
+      table.Reset();
+      dense.Reset();
+    }
+
+    ASSERT_EQ(table.RowCount(), dense.Rows()) << "step " << step;
+    CellTable copy(kCols, dense.Rows());  // the same cells, written one by one
+    std::vector<int> ends(kCols + 2, -1);
+    for (int r = -1; r <= dense.Rows(); ++r) {
+      for (int c = -1; c <= kCols; ++c) {
+        ASSERT_EQ(table.Cells(c, r), dense.Cell(c, r)) << "step " << step << ", cell " << c << "," << r;
+        copy.SetCells(c, r, dense.Cell(c, r));
+        if (r >= 1 && c + 1 < static_cast<int>(ends.size()) && ends[c + 1] < 0 &&
+            platform::Trim(dense.Cell(c, r)).empty()) {
+          ends[c + 1] = r;
+        }
+      }
+    }
+    for (int c = -1; c <= kCols; ++c) {
+      const int end = ends[c + 1] >= 0 && ends[c + 1] < dense.Rows() ? ends[c + 1] : std::max(dense.Rows(), 1);
+      ASSERT_EQ(table.TableEnd(c), end) << "step " << step << ", key " << c;
+    }
+    std::vector<int> with_text;
+    for (int r = table.TableEnd(1); r < dense.Rows(); ++r) {
+      bool text = false;
+      for (int c = 1; c < kCols; ++c) text = text || !platform::Trim(dense.Cell(c, r)).empty();
+      ASSERT_EQ(table.RowHasText(r), text) << "step " << step << ", row " << r;
+      if (text) with_text.push_back(r);
+    }
+    ASSERT_EQ(table.RowsPastEndWithText(1), with_text) << "step " << step;
+    ASSERT_TRUE(table == copy) << "step " << step;
+    if (dense.Rows() > 1) {
+      copy.SetCells(0, 1, dense.Cell(0, 1) + "!");
+      ASSERT_FALSE(table == copy) << "step " << step;
+    }
+  }
 }
 
 }  // namespace

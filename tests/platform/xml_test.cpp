@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <vector>
+
 #include "platform/files.h"
 #include "support/temp_dir.h"
 
@@ -32,6 +37,21 @@ TEST(Xml, ValuesByNameListsByPosition) {
   const auto children = root.Children();  // comments are not list items
   ASSERT_EQ(children.size(), 3u);
   EXPECT_EQ(children[2].Text(), "second");
+}
+
+TEST(Xml, AttributesInOnePassReadAsOneByOne) {
+  constexpr std::string_view kNames[] = {"a", "b", "c", "d"};
+  for (const char* row : {"<row a=\"1\" b=\"2\" c=\"3\" d=\"4\"/>", "<row d=\"4\" c=\"3\" b=\"2\" a=\"1\"/>",
+                          "<row b=\"2\" x=\"0\" b=\"twice\" d=\"\"/>", "<row c=\"3\" a=\"1\" c=\"again\"/>", "<row/>"}) {
+    const XmlDocument doc = XmlDocument::Parse(row);
+    const platform::XmlNode node = doc.Root();
+    const std::vector<std::optional<std::string_view>> values = node.Attributes(kNames);
+    ASSERT_EQ(values.size(), std::size(kNames));
+    for (std::size_t k = 0; k < values.size(); ++k) {
+      const std::optional<std::string> one = node.Attribute(kNames[k]);
+      EXPECT_EQ(values[k], one ? std::optional<std::string_view>(*one) : std::nullopt) << row << " " << kNames[k];
+    }
+  }
 }
 
 TEST(Xml, WritesWholeWithoutDeclarationOrIndentationAttributesInOrder) {
