@@ -30,34 +30,21 @@ constexpr auto npos = std::string_view::npos;
 // first match in its own order would be.
 enum class Keyword : uint8_t {
   kNone,
-  kGsdRevision,
-  kVendorName,
-  kModelName,
-  kRevision,
-  kIdentNumber,
-  kProtocolIdent,
-  kStationType,
-  kHardwareRelease,
-  kSoftwareRelease,
-  kMinSlaveIntervall,
-  kMaxModule,
-  kMaxInputLen,
-  kMaxOutputLen,
-  kMaxUserPrmDataLen,
-  kRevisionNumber,
-  kMaxDataLen,
-  kFmsSupp,
+  kText,        // arg: entry of kTextFields
+  kByte,        // arg: entry of kByteFields
+  kWord,        // arg: entry of kWordFields
+  kLength,      // arg: entry of kLengthFields
+  kRate,        // arg: entry of kRateFlags
+  kTsdr,        // arg: entry of kTsdrValues
+  kCapability,  // arg: entry of kCapabilityFlags
   kExtUserPrmDataConst,
   kUserPrmData,
   kModule,
   kEndModule,
-  kRate,        // arg: entry of kRateFlags
-  kTsdr,        // arg: entry of kTsdrValues
-  kCapability,  // arg: entry of kCapabilityFlags
   kExtUserPrmDataRef,
   kExtModulePrmDataLen,
   kPrmText,
-  kText,
+  kPrmTextEntry,
   kEndPrmText,
   kExtUserPrmData,
   kBitArea,
@@ -75,6 +62,22 @@ struct KeywordEntry {
   uint8_t arg = 0;
 };
 
+// Device keywords that set one field from their value.
+constexpr std::string TGSD_File::*kTextFields[] = {
+    &TGSD_File::Vendor_Name,      &TGSD_File::Model_Name,       &TGSD_File::Revision,
+    &TGSD_File::Hardware_Release, &TGSD_File::Software_Release,
+};
+
+constexpr uint8_t TGSD_File::*kByteFields[] = {
+    &TGSD_File::GSD_Revision,          &TGSD_File::Protocol_Ident,  &TGSD_File::Station_Type, &TGSD_File::Max_Module,
+    &TGSD_File::Max_User_Prm_Data_Len, &TGSD_File::Revision_Number, &TGSD_File::FMS_supp,
+};
+
+constexpr uint16_t TGSD_File::*kWordFields[] = {&TGSD_File::Ident_Number, &TGSD_File::Min_Slave_Intervall};
+
+constexpr int32_t TGSD_File::*kLengthFields[] = {&TGSD_File::Max_Input_Len, &TGSD_File::Max_Output_Len,
+                                                 &TGSD_File::Max_Data_Len};
+
 constexpr bool TGSD_File::*kRateFlags[] = {
     &TGSD_File::supp__9600, &TGSD_File::supp_19200, &TGSD_File::supp_31K25, &TGSD_File::supp_45K45,
     &TGSD_File::supp_93K75, &TGSD_File::supp_187K5, &TGSD_File::supp__500K, &TGSD_File::supp___1M5,
@@ -88,28 +91,28 @@ constexpr uint16_t TGSD_File::*kTsdrValues[] = {
 };
 
 constexpr bool TGSD_File::*kCapabilityFlags[] = {
-    &TGSD_File::Freeze_Mode_supp, &TGSD_File::Sync_Mode_supp,     &TGSD_File::Auto_Baud_supp,
+    &TGSD_File::Freeze_Mode_supp,   &TGSD_File::Sync_Mode_supp, &TGSD_File::Auto_Baud_supp,
     &TGSD_File::Set_Slave_Add_supp, &TGSD_File::Fail_Safe,
 };
 
 constexpr KeywordEntry kKeywords[] = {
-    {"GSD_REVISION", Keyword::kGsdRevision},
-    {"VENDOR_NAME", Keyword::kVendorName},
-    {"MODEL_NAME", Keyword::kModelName},
-    {"REVISION", Keyword::kRevision},
-    {"IDENT_NUMBER", Keyword::kIdentNumber},
-    {"PROTOCOL_IDENT", Keyword::kProtocolIdent},
-    {"STATION_TYPE", Keyword::kStationType},
-    {"HARDWARE_RELEASE", Keyword::kHardwareRelease},
-    {"SOFTWARE_RELEASE", Keyword::kSoftwareRelease},
-    {"MIN_SLAVE_INTERVALL", Keyword::kMinSlaveIntervall},
-    {"MAX_MODULE", Keyword::kMaxModule},
-    {"MAX_INPUT_LEN", Keyword::kMaxInputLen},
-    {"MAX_OUTPUT_LEN", Keyword::kMaxOutputLen},
-    {"MAX_USER_PRM_DATA_LEN", Keyword::kMaxUserPrmDataLen},
-    {"REVISION_NUMBER", Keyword::kRevisionNumber},
-    {"MAX_DATA_LEN", Keyword::kMaxDataLen},
-    {"FMS_SUPP", Keyword::kFmsSupp},
+    {"GSD_REVISION", Keyword::kByte, 0},
+    {"VENDOR_NAME", Keyword::kText, 0},
+    {"MODEL_NAME", Keyword::kText, 1},
+    {"REVISION", Keyword::kText, 2},
+    {"IDENT_NUMBER", Keyword::kWord, 0},
+    {"PROTOCOL_IDENT", Keyword::kByte, 1},
+    {"STATION_TYPE", Keyword::kByte, 2},
+    {"HARDWARE_RELEASE", Keyword::kText, 3},
+    {"SOFTWARE_RELEASE", Keyword::kText, 4},
+    {"MIN_SLAVE_INTERVALL", Keyword::kWord, 1},
+    {"MAX_MODULE", Keyword::kByte, 3},
+    {"MAX_INPUT_LEN", Keyword::kLength, 0},
+    {"MAX_OUTPUT_LEN", Keyword::kLength, 1},
+    {"MAX_USER_PRM_DATA_LEN", Keyword::kByte, 4},
+    {"REVISION_NUMBER", Keyword::kByte, 5},
+    {"MAX_DATA_LEN", Keyword::kLength, 2},
+    {"FMS_SUPP", Keyword::kByte, 6},
     {"EXT_USER_PRM_DATA_CONST", Keyword::kExtUserPrmDataConst},
     {"USER_PRM_DATA", Keyword::kUserPrmData},
     {"USER_PRM_DATA_LEN", Keyword::kNone},  // not USER_PRM_DATA
@@ -146,7 +149,7 @@ constexpr KeywordEntry kKeywords[] = {
     {"EXT_USER_PRM_DATA_REF", Keyword::kExtUserPrmDataRef},
     {"EXT_MODULE_PRM_DATA_LEN", Keyword::kExtModulePrmDataLen},
     {"PRMTEXT", Keyword::kPrmText},
-    {"TEXT", Keyword::kText},
+    {"TEXT", Keyword::kPrmTextEntry},
     {"ENDPRMTEXT", Keyword::kEndPrmText},
     {"EXTUSERPRMDATA", Keyword::kExtUserPrmData},
     {"BITAREA", Keyword::kBitArea},
@@ -262,11 +265,20 @@ struct Line {
 // Tabs and every other code up to 32 separate like blanks, as trimming does.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
+// The first c in text at or after from, or npos. The texts are short: a plain
+// loop costs less than a call of memchr.
+std::size_t Find(std::string_view text, char c, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+  }
+  return npos;
+}
+
 // A ";" outside double quotes starts a comment.
 std::string_view CutComment(std::string_view line) {
-  const std::size_t semicolon = line.find(';');
+  const std::size_t semicolon = Find(line, ';');
   if (semicolon == npos) return line;
-  if (line.substr(0, semicolon).find('"') == npos) return line.substr(0, semicolon);
+  if (Find(line.substr(0, semicolon), '"') == npos) return line.substr(0, semicolon);
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') {
@@ -321,7 +333,7 @@ std::vector<Line> JoinLines(const std::vector<std::string>& physical, std::strin
 
 // The text after the first "=", trimmed; empty without one.
 std::string_view ValueText(std::string_view line) {
-  const std::size_t eq = line.find('=');
+  const std::size_t eq = Find(line, '=');
   return eq == npos ? std::string_view() : platform::Trim(line.substr(eq + 1));
 }
 
@@ -333,25 +345,25 @@ struct Parens {
 };
 
 Parens FindParens(std::string_view line) {
-  const std::size_t open = line.find('(');
+  const std::size_t open = Find(line, '(');
   if (open == npos) return {};
-  const std::size_t close = line.find(')', open + 1);
+  const std::size_t close = Find(line, ')', open + 1);
   if (close == npos) return {};
   return {platform::Trim(line.substr(open + 1, close - open - 1)), close + 1};
 }
 
 // For "Keyword(o) = list": the text after the first "=" that follows the "(".
 std::string_view ValueAfterParen(std::string_view line) {
-  const std::size_t open = line.find('(');
-  const std::size_t eq = line.find('=', open == npos ? 0 : open);
+  const std::size_t open = Find(line, '(');
+  const std::size_t eq = Find(line, '=', open == npos ? 0 : open);
   return eq == npos ? std::string_view() : platform::Trim(line.substr(eq + 1));
 }
 
 // The text between the first double quote at or after from and the next one.
 std::string_view Quoted(std::string_view text, std::size_t from = 0) {
-  const std::size_t first = text.find('"', from);
+  const std::size_t first = Find(text, '"', from);
   if (first == npos) return {};
-  const std::size_t second = text.find('"', first + 1);
+  const std::size_t second = Find(text, '"', first + 1);
   if (second == npos) return {};
   return text.substr(first + 1, second - first - 1);
 }
@@ -400,7 +412,7 @@ template <typename Each>
 void ForEachItem(std::string_view list, Each each) {
   std::size_t begin = 0;
   for (;;) {
-    const std::size_t comma = list.find(',', begin);
+    const std::size_t comma = Find(list, ',', begin);
     each(platform::Trim(list.substr(begin, comma == npos ? npos : comma - begin)));
     if (comma == npos) return;
     begin = comma + 1;
@@ -417,8 +429,8 @@ void ReadDefaultAndValues(TExtUserPrmData& def, std::string_view rest) {
   const std::string_view set = platform::Trim(rest.substr(blank));
 
   const std::size_t sign = !set.empty() && (set[0] == '-' || set[0] == '+') ? 1 : 0;
-  const std::size_t dash = set.find('-', sign);
-  if (dash != npos && set.find(',') == npos) {
+  const std::size_t dash = Find(set, '-', sign);
+  if (dash != npos && Find(set, ',') == npos) {
     def.Min_Value = Number64(set.substr(0, dash));
     def.Max_Value = Number64(set.substr(dash + 1));
     def.Allowed_Values.clear();
@@ -501,59 +513,18 @@ class Parser {
   void DeviceKeyword(const Line& line, bool& inside_module) {
     TGSD_File& g = gsd_;
     const std::string_view value = ValueText(line.text);
-    const auto u8 = [&] { return static_cast<uint8_t>(Number(value)); };
-    const auto u16 = [&] { return static_cast<uint16_t>(Number(value)); };
     switch (line.keyword) {
-      case Keyword::kGsdRevision:
-        g.GSD_Revision = u8();
+      case Keyword::kText:
+        g.*kTextFields[line.arg] = value;
         break;
-      case Keyword::kVendorName:
-        g.Vendor_Name = value;
+      case Keyword::kByte:
+        g.*kByteFields[line.arg] = static_cast<uint8_t>(Number(value));
         break;
-      case Keyword::kModelName:
-        g.Model_Name = value;
+      case Keyword::kWord:
+        g.*kWordFields[line.arg] = static_cast<uint16_t>(Number(value));
         break;
-      case Keyword::kRevision:
-        g.Revision = value;
-        break;
-      case Keyword::kIdentNumber:
-        g.Ident_Number = u16();
-        break;
-      case Keyword::kProtocolIdent:
-        g.Protocol_Ident = u8();
-        break;
-      case Keyword::kStationType:
-        g.Station_Type = u8();
-        break;
-      case Keyword::kHardwareRelease:
-        g.Hardware_Release = value;
-        break;
-      case Keyword::kSoftwareRelease:
-        g.Software_Release = value;
-        break;
-      case Keyword::kMinSlaveIntervall:
-        g.Min_Slave_Intervall = u16();
-        break;
-      case Keyword::kMaxModule:
-        g.Max_Module = u8();
-        break;
-      case Keyword::kMaxInputLen:
-        g.Max_Input_Len = Number(value);
-        break;
-      case Keyword::kMaxOutputLen:
-        g.Max_Output_Len = Number(value);
-        break;
-      case Keyword::kMaxUserPrmDataLen:
-        g.Max_User_Prm_Data_Len = u8();
-        break;
-      case Keyword::kRevisionNumber:
-        g.Revision_Number = u8();
-        break;
-      case Keyword::kMaxDataLen:
-        g.Max_Data_Len = Number(value);
-        break;
-      case Keyword::kFmsSupp:
-        g.FMS_supp = u8();
+      case Keyword::kLength:
+        g.*kLengthFields[line.arg] = Number(value);
         break;
       case Keyword::kExtUserPrmDataConst:
         if (!inside_module) DeviceConstants(line, Number(FindParens(line.text).inner), ValueAfterParen(line.text));
@@ -601,22 +572,23 @@ class Parser {
   // module line made first; one still open at the end of the file is dropped.
   void ParseModules() {
     std::vector<TModule>& modules = gsd_.Modules_List;
-    modules.reserve(modules.size() + static_cast<std::size_t>(std::count_if(
-                                         lines_.begin(), lines_.end(),
-                                         [](const Line& line) { return line.keyword == Keyword::kModule; })));
+    modules.reserve(modules.size() +
+                    static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [](const Line& line) {
+                      return line.keyword == Keyword::kModule;
+                    })));
     bool inside = false;
     std::size_t first_ref_line = 0;
     int32_t counter = 1;
     for (const Line& line : lines_) {
       const std::string_view text = line.text;
       if (!inside) {
-        if (line.keyword != Keyword::kModule || text.find('=') == npos) continue;
+        if (line.keyword != Keyword::kModule || Find(text, '=') == npos) continue;
         TModule& module = modules.emplace_back();
         first_ref_line = module_ref_lines_.size();
         module.Mod_Name = std::string(Quoted(text));
         std::string_view identifiers;
-        if (const std::size_t first = text.find('"'); first != npos) {
-          if (const std::size_t second = text.find('"', first + 1); second != npos) {
+        if (const std::size_t first = Find(text, '"'); first != npos) {
+          if (const std::size_t second = Find(text, '"', first + 1); second != npos) {
             identifiers = platform::Trim(text.substr(second + 1));
           }
         }
@@ -648,8 +620,7 @@ class Parser {
           break;
         }
         case Keyword::kExtUserPrmDataRef:
-          module.List_TExt_User_Prm_Data_Ref.push_back(
-              {Number(FindParens(text).inner), Number(ValueAfterParen(text))});
+          module.List_TExt_User_Prm_Data_Ref.push_back({Number(FindParens(text).inner), Number(ValueAfterParen(text))});
           module_ref_lines_.push_back(line.number);
           break;
         case Keyword::kEndModule:
@@ -675,8 +646,8 @@ class Parser {
         list = TPrmText();
         list.Reference_Number = Number(ValueText(text));
         inside = true;
-      } else if (line.keyword == Keyword::kText) {
-        const std::size_t open = text.find('(');
+      } else if (line.keyword == Keyword::kPrmTextEntry) {
+        const std::size_t open = Find(text, '(');
         TPrmText_Value entry;
         entry.Prm_Data_Value = Number64(FindParens(text).inner);
         entry.Prm_Data_Text = std::string(platform::Trim(Quoted(text, open == npos ? 0 : open)));
@@ -697,7 +668,7 @@ class Parser {
         if (line.keyword != Keyword::kExtUserPrmData) continue;
         def = TExtUserPrmData();
         const std::string_view value = ValueText(text);
-        def.Reference_Number = Number(value.substr(0, value.find('"')));
+        def.Reference_Number = Number(value.substr(0, Find(value, '"')));
         def.Ext_User_Prm_Data_Name = std::string(platform::Trim(Quoted(value)));
         inside = true;
         continue;
@@ -705,7 +676,7 @@ class Parser {
       switch (line.keyword) {
         case Keyword::kBitArea: {
           const Parens parens = FindParens(text);
-          const std::size_t dash = parens.inner.find('-');
+          const std::size_t dash = Find(parens.inner, '-');
           def.Data_Type_Value = kTypeBitArea;
           def.StartBit = static_cast<uint8_t>(Number(parens.inner.substr(0, dash)));
           def.StopBit = static_cast<uint8_t>(dash == npos ? 0 : Number(parens.inner.substr(dash + 1)));

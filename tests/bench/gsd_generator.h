@@ -97,7 +97,9 @@ class GsdGenerator {
     static const int kTsdr[] = {15, 15, 15, 15, 15, 15, 25, 50, 100, 200};
     Key("GSD_Revision", std::to_string(1 + Pick(5)));
     Key("Vendor_Name", "\"Bench Works GmbH\"");
-    Key("Model_Name", "\"BX " + std::to_string(index) + " M\xFC" "nchen\"");
+    Key("Model_Name", "\"BX " + std::to_string(index) +
+                          " M\xFC"
+                          "nchen\"");
     Key("Revision", "\"V" + std::to_string(1 + Pick(3)) + ".0\"");
     Key("Revision_Number", std::to_string(Pick(10)));
     Key("Ident_Number", "0x" + Hex(index % 256).substr(2) + Hex(Pick(256)).substr(2));
@@ -181,7 +183,8 @@ class GsdGenerator {
     std::string list;
     for (int b = 0; b < bytes; ++b) list += (b > 0 ? "," : "") + Hex(Pick(256));
     Key("Ext_User_Prm_Data_Const(0)", list);
-    for (int r = 0; r < Pick(4); ++r) Key("Ext_User_Prm_Data_Ref(" + std::to_string(r) + ")", std::to_string(1 + Pick(definitions_)));
+    for (int r = 0; r < Pick(4); ++r)
+      Key("Ext_User_Prm_Data_Ref(" + std::to_string(r) + ")", std::to_string(1 + Pick(definitions_)));
     Put("");
   }
 
@@ -193,8 +196,8 @@ class GsdGenerator {
       if (i > 0) identifiers += i == 2 && continued ? ",\\\r\n        " : ",";
       identifiers += Hex(0x10 + Pick(0xE0));
     }
-    std::string line = "Module = \"" + std::to_string(8 * (1 + Pick(8))) + " DI DC24V " + std::to_string(number) +
-                       "\" " + identifiers;
+    std::string line =
+        "Module = \"" + std::to_string(8 * (1 + Pick(8))) + " DI DC24V " + std::to_string(number) + "\" " + identifiers;
     if (Pick(3) == 0) line += "   ; order no. 6ES7 " + std::to_string(1000 + Pick(9000));
     Put(line);
     Put(std::to_string(number));

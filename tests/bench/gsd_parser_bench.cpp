@@ -175,9 +175,12 @@ int main(int argc, char** argv) {
       argc, argv,
       [&](int iterations) {
         for (const FileSet* set : sets) {
-          bench::Add("ReadFiles/" + set->name, [set](benchmark::State& s) { ReadFiles(s, *set); }, iterations);
-          bench::Add("ReadAndDecode/" + set->name, [set](benchmark::State& s) { ReadAndDecode(s, *set); }, iterations);
-          bench::Add("Parse/" + set->name, [set](benchmark::State& s) { Parse(s, *set); }, iterations);
+          bench::Add(
+              "ReadFiles/" + set->name, [set](benchmark::State& s) { ReadFiles(s, *set); }, iterations);
+          bench::Add(
+              "ReadAndDecode/" + set->name, [set](benchmark::State& s) { ReadAndDecode(s, *set); }, iterations);
+          bench::Add(
+              "Parse/" + set->name, [set](benchmark::State& s) { Parse(s, *set); }, iterations);
         }
         bench::Add("ParseModular", ParseModular, iterations)->Arg(500)->Arg(5000);
       },
