@@ -265,8 +265,8 @@ struct Line {
 // Tabs and every other code up to 32 separate like blanks, as trimming does.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// The first c in text at or after from, or npos. The texts are short: a plain
-// loop costs less than a call of memchr.
+// The first c in text at or after from, or npos. For the short searches
+// within a line: a plain loop costs less than a call of memchr.
 std::size_t Find(std::string_view text, char c, std::size_t from = 0) {
   for (std::size_t i = from; i < text.size(); ++i) {
     if (text[i] == c) return i;
@@ -276,7 +276,7 @@ std::size_t Find(std::string_view text, char c, std::size_t from = 0) {
 
 // A ";" outside double quotes starts a comment.
 std::string_view CutComment(std::string_view line) {
-  const std::size_t semicolon = Find(line, ';');
+  const std::size_t semicolon = line.find(';');  // a search of the whole line: memchr pays off
   if (semicolon == npos) return line;
   if (Find(line.substr(0, semicolon), '"') == npos) return line.substr(0, semicolon);
   bool quoted = false;
