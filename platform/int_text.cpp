@@ -12,8 +12,10 @@ int HexDigit(char c) {
   return -1;
 }
 
-// bits: 32 or 64. Works in uint64_t; the result is narrowed by the caller.
-std::optional<int64_t> Parse(std::string_view text, int bits, bool allow_hex) {
+// kBits: 32 or 64. Works in uint64_t; the result is narrowed by the caller.
+// A template, so that each form is compiled with its own constants.
+template <int kBits, bool kAllowHex>
+std::optional<int64_t> Parse(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;
@@ -22,7 +24,7 @@ std::optional<int64_t> Parse(std::string_view text, int bits, bool allow_hex) {
     ++i;
   }
   bool hex = false;
-  if (allow_hex && i < text.size()) {
+  if (kAllowHex && i < text.size()) {
     if (text[i] == '$' || text[i] == 'x' || text[i] == 'X') {
       hex = true;
       ++i;
@@ -33,9 +35,9 @@ std::optional<int64_t> Parse(std::string_view text, int bits, bool allow_hex) {
   }
   if (i >= text.size()) return std::nullopt;
 
-  const uint64_t pattern_max = bits == 32 ? 0xFFFFFFFFull : std::numeric_limits<uint64_t>::max();
-  // Largest magnitude of a decimal text: 2^(bits-1), reached only by a negative one.
-  const uint64_t decimal_max = bits == 32 ? 0x80000000ull : 0x8000000000000000ull;
+  constexpr uint64_t pattern_max = kBits == 32 ? 0xFFFFFFFFull : std::numeric_limits<uint64_t>::max();
+  // Largest magnitude of a decimal text: 2^(kBits-1), reached only by a negative one.
+  constexpr uint64_t decimal_max = kBits == 32 ? 0x80000000ull : 0x8000000000000000ull;
   uint64_t value = 0;
   for (; i < text.size(); ++i) {
     if (hex) {
@@ -55,12 +57,12 @@ std::optional<int64_t> Parse(std::string_view text, int bits, bool allow_hex) {
   if (hex) {
     // The bit pattern of the width, then the sign applied with wrap-around.
     if (negative) value = (~value + 1) & pattern_max;
-    if (bits == 32) return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(value)));
+    if (kBits == 32) return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(value)));
     return static_cast<int64_t>(value);
   }
   if (negative) {
-    if (value == decimal_max) return bits == 32 ? int64_t{std::numeric_limits<int32_t>::min()}
-                                                : std::numeric_limits<int64_t>::min();
+    if (value == decimal_max)
+      return kBits == 32 ? int64_t{std::numeric_limits<int32_t>::min()} : std::numeric_limits<int64_t>::min();
     return -static_cast<int64_t>(value);
   }
   if (value >= decimal_max) return std::nullopt;
@@ -70,15 +72,15 @@ std::optional<int64_t> Parse(std::string_view text, int bits, bool allow_hex) {
 }  // namespace
 
 std::optional<int32_t> ParseIntText(std::string_view text) {
-  const auto value = Parse(text, 32, true);
+  const auto value = Parse<32, true>(text);
   if (!value) return std::nullopt;
   return static_cast<int32_t>(*value);
 }
 
-std::optional<int64_t> ParseIntText64(std::string_view text) { return Parse(text, 64, true); }
+std::optional<int64_t> ParseIntText64(std::string_view text) { return Parse<64, true>(text); }
 
 std::optional<int32_t> ParseDecimalText(std::string_view text) {
-  const auto value = Parse(text, 32, false);
+  const auto value = Parse<32, false>(text);
   if (!value) return std::nullopt;
   return static_cast<int32_t>(*value);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
 namespace {
@@ -14,6 +15,31 @@ constexpr std::array<char16_t, 32> kCp1252High = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 constexpr char32_t kReplacement = 0xFFFD;
+
+// Length of the run of ASCII bytes that text begins with, eight at a time.
+std::size_t AsciiRun(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) break;
+  }
+  while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80) ++i;
+  return i;
+}
+
+std::size_t HighBytes(std::string_view text) {
+  std::size_t count = 0;
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    // A 1 per high byte, summed into the top byte.
+    count += (((word >> 7) & 0x0101010101010101ull) * 0x0101010101010101ull) >> 56;
+  }
+  for (; i < text.size(); ++i) count += static_cast<unsigned char>(text[i]) >> 7;
+  return count;
+}
 
 std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
   std::string out;
@@ -91,6 +117,40 @@ std::string SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
+// Index of the first CR or LF at or after from, eight bytes at a time;
+// text.size() when there is none.
+std::size_t FindLineEnd(std::string_view text, std::size_t from) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const uint64_t lf = word ^ (kOnes * '\n');
+    const uint64_t cr = word ^ (kOnes * '\r');
+    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh) break;  // a zero byte in lf or cr
+  }
+  while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
+  return i;
+}
+
+std::size_t Count(std::string_view text, char c) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) ++count;
+  return count;
+}
+
+// Calls each with every line of text, as a view.
+template <typename Each>
+void ForEachLine(std::string_view text, Each each) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = FindLineEnd(text, start);
+    each(text.substr(start, end - start));
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+  }
+}
+
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
@@ -112,17 +172,18 @@ void AppendUtf8(std::string& out, char32_t cp) {
 }
 
 std::string DecodeCp1252(std::string_view bytes) {
+  std::size_t i = AsciiRun(bytes);
+  if (i == bytes.size()) return std::string(bytes);
+  const std::size_t high = HighBytes(bytes.substr(i));
   std::string out;
-  out.reserve(bytes.size());
-  for (const char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else if (c < 0xA0) {
-      AppendUtf8(out, kCp1252High[c - 0x80]);
-    } else {
-      AppendUtf8(out, c);
-    }
+  out.reserve(bytes.size() + 2 * high);  // at most 3 bytes for one
+  out.append(bytes.substr(0, i));
+  while (i < bytes.size()) {
+    const auto c = static_cast<unsigned char>(bytes[i++]);
+    AppendUtf8(out, c < 0xA0 ? char32_t{kCp1252High[c - 0x80]} : char32_t{c});
+    const std::size_t run = AsciiRun(bytes.substr(i));
+    out.append(bytes.substr(i, run));
+    i += run;
   }
   return out;
 }
@@ -157,18 +218,10 @@ std::string EncodeCp1252(std::string_view utf8) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      lines.emplace_back(text.substr(start, i - start));
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      start = ++i;
-    } else {
-      ++i;
-    }
-  }
-  if (start < text.size()) lines.emplace_back(text.substr(start));
+  // Room for the lines of a file with one kind of line end.
+  const std::size_t lf = Count(text, '\n');
+  lines.reserve((lf > 0 ? lf : Count(text, '\r')) + 1);
+  ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 

@@ -13,15 +13,15 @@ namespace {
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                    pugi::parse_pi | pugi::parse_doctype;
 
-bool NameIs(const pugi::xml_node& node, std::string_view name) {
-  return node.type() == pugi::node_element && std::string_view(node.name()) == name;
-}
-
 }  // namespace
 
 XmlNode XmlNode::Child(std::string_view name) const {
-  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
-    if (NameIs(child, name)) return XmlNode(child);
+  if (name.find('\0') != std::string_view::npos) return XmlNode();  // no node's name holds one
+  // pugixml walks the nodes of a name itself, much faster than asking each
+  // node for its name; a processing instruction of the name is passed over.
+  const std::string key(name);
+  for (pugi::xml_node child = node_.child(key.c_str()); child; child = child.next_sibling(key.c_str())) {
+    if (child.type() == pugi::node_element) return XmlNode(child);
   }
   return XmlNode();
 }

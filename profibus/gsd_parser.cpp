@@ -4,6 +4,8 @@
 // that are not numbers take defaults; only what would not fit the model is
 // refused, with a GsdError naming the file and line.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -21,21 +23,262 @@ namespace {
 
 constexpr auto npos = std::string_view::npos;
 
+// The keywords the passes test, all of them: a line is classified once by the
+// longest keyword it begins with (ASCII letters in any case). Where one keyword
+// begins another (BIT, BITAREA), both belong to the same pass, which tests the
+// longer one first or excludes it, so the longest match is what every pass's
+// first match in its own order would be.
+enum class Keyword : uint8_t {
+  kNone,
+  kText,        // arg: entry of kTextFields
+  kByte,        // arg: entry of kByteFields
+  kWord,        // arg: entry of kWordFields
+  kLength,      // arg: entry of kLengthFields
+  kRate,        // arg: entry of kRateFlags
+  kTsdr,        // arg: entry of kTsdrValues
+  kCapability,  // arg: entry of kCapabilityFlags
+  kExtUserPrmDataConst,
+  kUserPrmData,
+  kModule,
+  kEndModule,
+  kExtUserPrmDataRef,
+  kExtModulePrmDataLen,
+  kPrmText,
+  kPrmTextEntry,
+  kEndPrmText,
+  kExtUserPrmData,
+  kBitArea,
+  kBit,
+  kTypeWord,  // arg: Data_Type_Value
+  kPrmTextRef,
+  kChangeable,
+  kVisible,
+  kEndExtUserPrmData,
+};
+
+struct KeywordEntry {
+  std::string_view word;  // upper case
+  Keyword keyword;
+  uint8_t arg = 0;
+};
+
+// Device keywords that set one field from their value.
+constexpr std::string TGSD_File::*kTextFields[] = {
+    &TGSD_File::Vendor_Name,      &TGSD_File::Model_Name,       &TGSD_File::Revision,
+    &TGSD_File::Hardware_Release, &TGSD_File::Software_Release,
+};
+
+constexpr uint8_t TGSD_File::*kByteFields[] = {
+    &TGSD_File::GSD_Revision,          &TGSD_File::Protocol_Ident,  &TGSD_File::Station_Type, &TGSD_File::Max_Module,
+    &TGSD_File::Max_User_Prm_Data_Len, &TGSD_File::Revision_Number, &TGSD_File::FMS_supp,
+};
+
+constexpr uint16_t TGSD_File::*kWordFields[] = {&TGSD_File::Ident_Number, &TGSD_File::Min_Slave_Intervall};
+
+constexpr int32_t TGSD_File::*kLengthFields[] = {&TGSD_File::Max_Input_Len, &TGSD_File::Max_Output_Len,
+                                                 &TGSD_File::Max_Data_Len};
+
+constexpr bool TGSD_File::*kRateFlags[] = {
+    &TGSD_File::supp__9600, &TGSD_File::supp_19200, &TGSD_File::supp_31K25, &TGSD_File::supp_45K45,
+    &TGSD_File::supp_93K75, &TGSD_File::supp_187K5, &TGSD_File::supp__500K, &TGSD_File::supp___1M5,
+    &TGSD_File::supp____3M, &TGSD_File::supp____6M, &TGSD_File::supp___12M,
+};
+
+constexpr uint16_t TGSD_File::*kTsdrValues[] = {
+    &TGSD_File::MaxTsdr__9600, &TGSD_File::MaxTsdr_19200, &TGSD_File::MaxTsdr_31K25, &TGSD_File::MaxTsdr_45K45,
+    &TGSD_File::MaxTsdr_93K75, &TGSD_File::MaxTsdr_187K5, &TGSD_File::MaxTsdr__500K, &TGSD_File::MaxTsdr___1M5,
+    &TGSD_File::MaxTsdr____3M, &TGSD_File::MaxTsdr____6M, &TGSD_File::MaxTsdr___12M,
+};
+
+constexpr bool TGSD_File::*kCapabilityFlags[] = {
+    &TGSD_File::Freeze_Mode_supp,   &TGSD_File::Sync_Mode_supp, &TGSD_File::Auto_Baud_supp,
+    &TGSD_File::Set_Slave_Add_supp, &TGSD_File::Fail_Safe,
+};
+
+constexpr KeywordEntry kKeywords[] = {
+    {"GSD_REVISION", Keyword::kByte, 0},
+    {"VENDOR_NAME", Keyword::kText, 0},
+    {"MODEL_NAME", Keyword::kText, 1},
+    {"REVISION", Keyword::kText, 2},
+    {"IDENT_NUMBER", Keyword::kWord, 0},
+    {"PROTOCOL_IDENT", Keyword::kByte, 1},
+    {"STATION_TYPE", Keyword::kByte, 2},
+    {"HARDWARE_RELEASE", Keyword::kText, 3},
+    {"SOFTWARE_RELEASE", Keyword::kText, 4},
+    {"MIN_SLAVE_INTERVALL", Keyword::kWord, 1},
+    {"MAX_MODULE", Keyword::kByte, 3},
+    {"MAX_INPUT_LEN", Keyword::kLength, 0},
+    {"MAX_OUTPUT_LEN", Keyword::kLength, 1},
+    {"MAX_USER_PRM_DATA_LEN", Keyword::kByte, 4},
+    {"REVISION_NUMBER", Keyword::kByte, 5},
+    {"MAX_DATA_LEN", Keyword::kLength, 2},
+    {"FMS_SUPP", Keyword::kByte, 6},
+    {"EXT_USER_PRM_DATA_CONST", Keyword::kExtUserPrmDataConst},
+    {"USER_PRM_DATA", Keyword::kUserPrmData},
+    {"USER_PRM_DATA_LEN", Keyword::kNone},  // not USER_PRM_DATA
+    {"MODULE", Keyword::kModule},
+    {"ENDMODULE", Keyword::kEndModule},
+    {"9.6_SUPP", Keyword::kRate, 0},
+    {"19.2_SUPP", Keyword::kRate, 1},
+    {"31.25_SUPP", Keyword::kRate, 2},
+    {"45.45_SUPP", Keyword::kRate, 3},
+    {"93.75_SUPP", Keyword::kRate, 4},
+    {"187.5_SUPP", Keyword::kRate, 5},
+    {"500_SUPP", Keyword::kRate, 6},
+    {"1.5M_SUPP", Keyword::kRate, 7},
+    {"3M_SUPP", Keyword::kRate, 8},
+    {"6M_SUPP", Keyword::kRate, 9},
+    {"12M_SUPP", Keyword::kRate, 10},
+    {"MAXTSDR_9.6", Keyword::kTsdr, 0},
+    {"MAXTSDR_19.2", Keyword::kTsdr, 1},
+    {"MAXTSDR_31.25", Keyword::kTsdr, 2},
+    {"MAXTSDR_45.45", Keyword::kTsdr, 3},
+    {"MAXTSDR_93.75", Keyword::kTsdr, 4},
+    {"MAXTSDR_187.5", Keyword::kTsdr, 5},
+    {"MAXTSDR_500", Keyword::kTsdr, 6},
+    {"MAXTSDR_1.5M", Keyword::kTsdr, 7},
+    {"MAXTSDR_3M", Keyword::kTsdr, 8},
+    {"MAXTSDR_6M", Keyword::kTsdr, 9},
+    {"MAXTSDR_12M", Keyword::kTsdr, 10},
+    {"FREEZE_MODE_SUPP", Keyword::kCapability, 0},
+    {"SYNC_MODE_SUPP", Keyword::kCapability, 1},
+    {"AUTO_BAUD_SUPP", Keyword::kCapability, 2},
+    {"SET_SLAVE_ADD_SUPP", Keyword::kCapability, 3},
+    {"FAIL_SAFE", Keyword::kCapability, 4},
+    {"FAIL_SAFE_REQUIRED", Keyword::kNone},  // not FAIL_SAFE
+    {"EXT_USER_PRM_DATA_REF", Keyword::kExtUserPrmDataRef},
+    {"EXT_MODULE_PRM_DATA_LEN", Keyword::kExtModulePrmDataLen},
+    {"PRMTEXT", Keyword::kPrmText},
+    {"TEXT", Keyword::kPrmTextEntry},
+    {"ENDPRMTEXT", Keyword::kEndPrmText},
+    {"EXTUSERPRMDATA", Keyword::kExtUserPrmData},
+    {"BITAREA", Keyword::kBitArea},
+    {"BIT", Keyword::kBit},
+    {"SIGNED8", Keyword::kTypeWord, kTypeSigned8},
+    {"UNSIGNED8", Keyword::kTypeWord, kTypeUnsigned8},
+    {"SIGNED16", Keyword::kTypeWord, kTypeSigned16},
+    {"UNSIGNED16", Keyword::kTypeWord, kTypeUnsigned16},
+    {"SIGNED32", Keyword::kTypeWord, kTypeSigned32},
+    {"UNSIGNED32", Keyword::kTypeWord, kTypeUnsigned32},
+    {"PRM_TEXT_REF", Keyword::kPrmTextRef},
+    {"CHANGEABLE", Keyword::kChangeable},
+    {"VISIBLE", Keyword::kVisible},
+    {"ENDEXTUSERPRMDATA", Keyword::kEndExtUserPrmData},
+};
+
+constexpr std::size_t kKeywordCount = std::size(kKeywords);
+
+// A keyword is compared eight bytes at a time: its words hold its bytes,
+// first byte lowest, and the masks the bytes it fills.
+constexpr std::size_t kKeywordWords = 3;
+
+struct KeywordWords {
+  std::array<uint64_t, kKeywordWords> word{};
+  std::array<uint64_t, kKeywordWords> mask{};
+  std::size_t count = 0;  // words in use
+};
+
+constexpr KeywordWords WordsOf(std::string_view keyword) {
+  KeywordWords words;
+  for (std::size_t i = 0; i < keyword.size(); ++i) {
+    words.word[i / 8] |= uint64_t{static_cast<unsigned char>(keyword[i])} << (8 * (i % 8));
+    words.mask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+  }
+  words.count = (keyword.size() + 7) / 8;
+  return words;
+}
+
+// The eight bytes of text from offset (zero past its end), in the keyword
+// words' byte order, their ASCII letters a-z in upper case.
+uint64_t UpperWordAt(std::string_view text, std::size_t offset) {
+  unsigned char bytes[8] = {};
+  std::memcpy(bytes, text.data() + offset, std::min<std::size_t>(8, text.size() - offset));
+  uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint64_t low7 = word & ~kHigh;
+  const uint64_t from_a = low7 + kOnes * (0x80 - 'a');  // high bit where low7 >= 'a'
+  const uint64_t past_z = low7 + kOnes * (0x7F - 'z');  // high bit where low7 > 'z'
+  const uint64_t lower = from_a & ~past_z & ~word & kHigh;
+  return word ^ (lower >> 2);  // 0x80 >> 2 is the case bit
+}
+
+// The keywords by first letter, longest first within one letter: the first
+// that a line begins with is the longest.
+struct KeywordIndex {
+  std::array<KeywordEntry, kKeywordCount> entries{};
+  std::array<KeywordWords, kKeywordCount> words{};
+  std::array<uint8_t, 129> begin{};  // entries of first letter c: begin[c] .. begin[c + 1]
+};
+
+constexpr KeywordIndex MakeKeywordIndex() {
+  KeywordIndex index;
+  std::size_t n = 0;
+  for (std::size_t c = 0; c < 128; ++c) {
+    index.begin[c] = static_cast<uint8_t>(n);
+    const std::size_t first = n;
+    for (const KeywordEntry& entry : kKeywords) {
+      if (static_cast<unsigned char>(entry.word[0]) != c) continue;
+      std::size_t at = n++;
+      for (; at > first && index.entries[at - 1].word.size() < entry.word.size(); --at) {
+        index.entries[at] = index.entries[at - 1];
+      }
+      index.entries[at] = entry;
+    }
+  }
+  index.begin[128] = static_cast<uint8_t>(n);
+  for (std::size_t e = 0; e < n; ++e) index.words[e] = WordsOf(index.entries[e].word);
+  return index;
+}
+
+constexpr KeywordIndex kKeywordIndex = MakeKeywordIndex();
+static_assert(kKeywordIndex.begin[128] == kKeywordCount, "every keyword starts with an ASCII character");
+static_assert(std::ranges::all_of(kKeywords, [](const KeywordEntry& e) { return e.word.size() <= 8 * kKeywordWords; }));
+
+char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+const KeywordEntry* Classify(std::string_view text) {
+  const auto first = static_cast<unsigned char>(UpperChar(text[0]));
+  if (first >= 128) return nullptr;
+  const uint64_t head = UpperWordAt(text, 0);
+  for (std::size_t e = kKeywordIndex.begin[first]; e < kKeywordIndex.begin[first + 1]; ++e) {
+    const KeywordWords& words = kKeywordIndex.words[e];
+    if ((head & words.mask[0]) != words.word[0] || kKeywordIndex.entries[e].word.size() > text.size()) continue;
+    std::size_t w = 1;
+    while (w < words.count && (UpperWordAt(text, 8 * w) & words.mask[w]) == words.word[w]) ++w;
+    if (w == words.count) return &kKeywordIndex.entries[e];
+  }
+  return nullptr;
+}
+
 // One line as the passes see it: comment cut, trimmed, continuation lines
 // joined; number is the physical line it starts on.
 struct Line {
-  std::string text;
-  std::string upper;  // for the keyword tests only
+  std::string_view text;
   int number = 0;
+  Keyword keyword = Keyword::kNone;
+  uint8_t arg = 0;
 };
 
 // Tabs and every other code up to 32 separate like blanks, as trimming does.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-bool Starts(std::string_view upper, std::string_view keyword) { return upper.starts_with(keyword); }
+// The first c in text at or after from, or npos. For the short searches
+// within a line: a plain loop costs less than a call of memchr.
+std::size_t Find(std::string_view text, char c, std::size_t from = 0) {
+  for (std::size_t i = from; i < text.size(); ++i) {
+    if (text[i] == c) return i;
+  }
+  return npos;
+}
 
 // A ";" outside double quotes starts a comment.
 std::string_view CutComment(std::string_view line) {
+  const std::size_t semicolon = line.find(';');  // a search of the whole line: memchr pays off
+  if (semicolon == npos) return line;
+  if (Find(line.substr(0, semicolon), '"') == npos) return line.substr(0, semicolon);
   bool quoted = false;
   for (std::size_t i = 0; i < line.size(); ++i) {
     if (line[i] == '"') {
@@ -47,29 +290,50 @@ std::string_view CutComment(std::string_view line) {
   return line;
 }
 
-std::vector<Line> JoinLines(const std::vector<std::string>& physical) {
+std::string_view CleanLine(std::string_view physical) { return platform::Trim(CutComment(physical)); }
+
+// Lines are views into the physical lines; a joined line is built in joined,
+// which is reserved once for every byte that could follow, so that it never
+// moves and the views into it stay valid.
+std::vector<Line> JoinLines(const std::vector<std::string>& physical, std::string& joined) {
   std::vector<Line> lines;
   lines.reserve(physical.size());
+  bool reserved = false;
   for (std::size_t i = 0; i < physical.size(); ++i) {
-    std::string text(platform::Trim(CutComment(physical[i])));
+    std::string_view text = CleanLine(physical[i]);
     if (text.empty()) continue;
     const int number = static_cast<int>(i) + 1;
-    while (!text.empty() && text.back() == '\\') {
-      text.pop_back();
-      if (i + 1 >= physical.size()) break;  // the last line continues into nothing
-      ++i;
-      text += platform::Trim(CutComment(physical[i]));
+    if (text.back() == '\\') {
+      if (!reserved) {
+        std::size_t rest = 0;
+        for (std::size_t k = i; k < physical.size(); ++k) rest += physical[k].size();
+        joined.reserve(rest);
+        reserved = true;
+      }
+      const std::size_t start = joined.size();
+      joined += text;
+      while (joined.size() > start && joined.back() == '\\') {
+        joined.pop_back();
+        if (i + 1 >= physical.size()) break;  // the last line continues into nothing
+        ++i;
+        joined += CleanLine(physical[i]);
+      }
+      text = std::string_view(joined).substr(start);
+      if (text.empty()) continue;
     }
-    if (text.empty()) continue;
-    std::string upper = platform::UpperAscii(text);
-    lines.push_back(Line{std::move(text), std::move(upper), number});
+    Line line{text, number};
+    if (const KeywordEntry* entry = Classify(text)) {
+      line.keyword = entry->keyword;
+      line.arg = entry->arg;
+    }
+    lines.push_back(line);
   }
   return lines;
 }
 
 // The text after the first "=", trimmed; empty without one.
 std::string_view ValueText(std::string_view line) {
-  const std::size_t eq = line.find('=');
+  const std::size_t eq = Find(line, '=');
   return eq == npos ? std::string_view() : platform::Trim(line.substr(eq + 1));
 }
 
@@ -81,25 +345,25 @@ struct Parens {
 };
 
 Parens FindParens(std::string_view line) {
-  const std::size_t open = line.find('(');
+  const std::size_t open = Find(line, '(');
   if (open == npos) return {};
-  const std::size_t close = line.find(')', open + 1);
+  const std::size_t close = Find(line, ')', open + 1);
   if (close == npos) return {};
   return {platform::Trim(line.substr(open + 1, close - open - 1)), close + 1};
 }
 
 // For "Keyword(o) = list": the text after the first "=" that follows the "(".
 std::string_view ValueAfterParen(std::string_view line) {
-  const std::size_t open = line.find('(');
-  const std::size_t eq = line.find('=', open == npos ? 0 : open);
+  const std::size_t open = Find(line, '(');
+  const std::size_t eq = Find(line, '=', open == npos ? 0 : open);
   return eq == npos ? std::string_view() : platform::Trim(line.substr(eq + 1));
 }
 
 // The text between the first double quote at or after from and the next one.
 std::string_view Quoted(std::string_view text, std::size_t from = 0) {
-  const std::size_t first = text.find('"', from);
+  const std::size_t first = Find(text, '"', from);
   if (first == npos) return {};
-  const std::size_t second = text.find('"', first + 1);
+  const std::size_t second = Find(text, '"', first + 1);
   if (second == npos) return {};
   return text.substr(first + 1, second - first - 1);
 }
@@ -148,7 +412,7 @@ template <typename Each>
 void ForEachItem(std::string_view list, Each each) {
   std::size_t begin = 0;
   for (;;) {
-    const std::size_t comma = list.find(',', begin);
+    const std::size_t comma = Find(list, ',', begin);
     each(platform::Trim(list.substr(begin, comma == npos ? npos : comma - begin)));
     if (comma == npos) return;
     begin = comma + 1;
@@ -165,8 +429,8 @@ void ReadDefaultAndValues(TExtUserPrmData& def, std::string_view rest) {
   const std::string_view set = platform::Trim(rest.substr(blank));
 
   const std::size_t sign = !set.empty() && (set[0] == '-' || set[0] == '+') ? 1 : 0;
-  const std::size_t dash = set.find('-', sign);
-  if (dash != npos && set.find(',') == npos) {
+  const std::size_t dash = Find(set, '-', sign);
+  if (dash != npos && Find(set, ',') == npos) {
     def.Min_Value = Number64(set.substr(0, dash));
     def.Max_Value = Number64(set.substr(dash + 1));
     def.Allowed_Values.clear();
@@ -182,55 +446,11 @@ void ReadDefaultAndValues(TExtUserPrmData& def, std::string_view rest) {
   });
 }
 
-struct FlagKeyword {
-  std::string_view keyword;
-  bool TGSD_File::*flag;
-};
-
-struct TsdrKeyword {
-  std::string_view keyword;
-  uint16_t TGSD_File::*value;
-};
-
-constexpr FlagKeyword kRateKeywords[] = {
-    {"9.6_SUPP", &TGSD_File::supp__9600},   {"19.2_SUPP", &TGSD_File::supp_19200},
-    {"31.25_SUPP", &TGSD_File::supp_31K25}, {"45.45_SUPP", &TGSD_File::supp_45K45},
-    {"93.75_SUPP", &TGSD_File::supp_93K75}, {"187.5_SUPP", &TGSD_File::supp_187K5},
-    {"500_SUPP", &TGSD_File::supp__500K},   {"1.5M_SUPP", &TGSD_File::supp___1M5},
-    {"3M_SUPP", &TGSD_File::supp____3M},    {"6M_SUPP", &TGSD_File::supp____6M},
-    {"12M_SUPP", &TGSD_File::supp___12M},
-};
-
-constexpr TsdrKeyword kTsdrKeywords[] = {
-    {"MAXTSDR_9.6", &TGSD_File::MaxTsdr__9600},   {"MAXTSDR_19.2", &TGSD_File::MaxTsdr_19200},
-    {"MAXTSDR_31.25", &TGSD_File::MaxTsdr_31K25}, {"MAXTSDR_45.45", &TGSD_File::MaxTsdr_45K45},
-    {"MAXTSDR_93.75", &TGSD_File::MaxTsdr_93K75}, {"MAXTSDR_187.5", &TGSD_File::MaxTsdr_187K5},
-    {"MAXTSDR_500", &TGSD_File::MaxTsdr__500K},   {"MAXTSDR_1.5M", &TGSD_File::MaxTsdr___1M5},
-    {"MAXTSDR_3M", &TGSD_File::MaxTsdr____3M},    {"MAXTSDR_6M", &TGSD_File::MaxTsdr____6M},
-    {"MAXTSDR_12M", &TGSD_File::MaxTsdr___12M},
-};
-
-constexpr FlagKeyword kCapabilityKeywords[] = {
-    {"FREEZE_MODE_SUPP", &TGSD_File::Freeze_Mode_supp},
-    {"SYNC_MODE_SUPP", &TGSD_File::Sync_Mode_supp},
-    {"AUTO_BAUD_SUPP", &TGSD_File::Auto_Baud_supp},
-    {"SET_SLAVE_ADD_SUPP", &TGSD_File::Set_Slave_Add_supp},
-    {"FAIL_SAFE", &TGSD_File::Fail_Safe},
-};
-
-template <typename Keyword, std::size_t N>
-const Keyword* Find(const Keyword (&table)[N], std::string_view upper) {
-  for (const Keyword& entry : table) {
-    if (Starts(upper, entry.keyword)) return &entry;
-  }
-  return nullptr;
-}
-
 class Parser {
  public:
   Parser(TGSD_File& gsd, const std::vector<std::string>& physical)
       : gsd_(gsd),
-        lines_(JoinLines(physical)),
+        lines_(JoinLines(physical, joined_)),
         first_module_(gsd.Modules_List.size()),
         first_device_ref_(gsd.List_TExt_User_Prm_Data_Ref.size()) {}
 
@@ -289,94 +509,86 @@ class Parser {
     std::copy_n(gsd_.app_Decode_Bytes.begin(), count, gsd_.Arr_Ext_Prm_Data_Const.begin() + offset);
   }
 
-  // One line of the device pass, keywords in their test order: the first
-  // that begins the line wins.
+  // One line of the device pass.
   void DeviceKeyword(const Line& line, bool& inside_module) {
-    const std::string_view u = line.upper;
-    const std::string_view value = ValueText(line.text);
     TGSD_File& g = gsd_;
-    const auto u8 = [&] { return static_cast<uint8_t>(Number(value)); };
-    const auto u16 = [&] { return static_cast<uint16_t>(Number(value)); };
-    if (Starts(u, "GSD_REVISION")) {
-      g.GSD_Revision = u8();
-    } else if (Starts(u, "VENDOR_NAME")) {
-      g.Vendor_Name = value;
-    } else if (Starts(u, "MODEL_NAME")) {
-      g.Model_Name = value;
-    } else if (Starts(u, "REVISION") && !Starts(u, "REVISION_NUMBER")) {
-      g.Revision = value;
-    } else if (Starts(u, "IDENT_NUMBER")) {
-      g.Ident_Number = u16();
-    } else if (Starts(u, "PROTOCOL_IDENT")) {
-      g.Protocol_Ident = u8();
-    } else if (Starts(u, "STATION_TYPE")) {
-      g.Station_Type = u8();
-    } else if (Starts(u, "HARDWARE_RELEASE")) {
-      g.Hardware_Release = value;
-    } else if (Starts(u, "SOFTWARE_RELEASE")) {
-      g.Software_Release = value;
-    } else if (Starts(u, "MIN_SLAVE_INTERVALL")) {
-      g.Min_Slave_Intervall = u16();
-    } else if (Starts(u, "MAX_MODULE")) {
-      g.Max_Module = u8();
-    } else if (Starts(u, "MAX_INPUT_LEN")) {
-      g.Max_Input_Len = Number(value);
-    } else if (Starts(u, "MAX_OUTPUT_LEN")) {
-      g.Max_Output_Len = Number(value);
-    } else if (Starts(u, "MAX_USER_PRM_DATA_LEN")) {
-      g.Max_User_Prm_Data_Len = u8();
-    } else if (Starts(u, "REVISION_NUMBER")) {
-      g.Revision_Number = u8();
-    } else if (Starts(u, "MAX_DATA_LEN")) {
-      g.Max_Data_Len = Number(value);
-    } else if (Starts(u, "FMS_SUPP")) {
-      g.FMS_supp = u8();
-    } else if (Starts(u, "EXT_USER_PRM_DATA_CONST")) {
-      if (!inside_module) DeviceConstants(line, Number(FindParens(line.text).inner), ValueAfterParen(line.text));
-    } else if (Starts(u, "USER_PRM_DATA") && !Starts(u, "USER_PRM_DATA_LEN")) {
-      if (!inside_module) DeviceConstants(line, 0, value);
-    } else if (Starts(u, "MODULE")) {
-      inside_module = true;
-    } else if (Starts(u, "ENDMODULE")) {
-      inside_module = false;
-    } else if (const FlagKeyword* rate = Find(kRateKeywords, u)) {
-      g.*rate->flag = IsOne(value);
-    } else if (const TsdrKeyword* tsdr = Find(kTsdrKeywords, u)) {
-      const auto number = platform::ParseIntText(value);
-      if (number && *number >= 0 && *number <= 65535) g.*tsdr->value = static_cast<uint16_t>(*number);
-    } else if (const FlagKeyword* capability = Find(kCapabilityKeywords, u);
-               capability != nullptr && !Starts(u, "FAIL_SAFE_REQUIRED")) {
-      g.*capability->flag = IsOne(value);
-    } else if (Starts(u, "EXT_USER_PRM_DATA_REF")) {
-      if (!inside_module) {
-        g.List_TExt_User_Prm_Data_Ref.push_back(
-            {Number(FindParens(line.text).inner), Number(ValueAfterParen(line.text))});
-        device_ref_lines_.push_back(line.number);
-      }
+    const std::string_view value = ValueText(line.text);
+    switch (line.keyword) {
+      case Keyword::kText:
+        g.*kTextFields[line.arg] = value;
+        break;
+      case Keyword::kByte:
+        g.*kByteFields[line.arg] = static_cast<uint8_t>(Number(value));
+        break;
+      case Keyword::kWord:
+        g.*kWordFields[line.arg] = static_cast<uint16_t>(Number(value));
+        break;
+      case Keyword::kLength:
+        g.*kLengthFields[line.arg] = Number(value);
+        break;
+      case Keyword::kExtUserPrmDataConst:
+        if (!inside_module) DeviceConstants(line, Number(FindParens(line.text).inner), ValueAfterParen(line.text));
+        break;
+      case Keyword::kUserPrmData:
+        if (!inside_module) DeviceConstants(line, 0, value);
+        break;
+      case Keyword::kModule:
+        inside_module = true;
+        break;
+      case Keyword::kEndModule:
+        inside_module = false;
+        break;
+      case Keyword::kRate:
+        g.*kRateFlags[line.arg] = IsOne(value);
+        break;
+      case Keyword::kTsdr:
+        if (const auto number = platform::ParseIntText(value); number && *number >= 0 && *number <= 65535) {
+          g.*kTsdrValues[line.arg] = static_cast<uint16_t>(*number);
+        }
+        break;
+      case Keyword::kCapability:
+        g.*kCapabilityFlags[line.arg] = IsOne(value);
+        break;
+      case Keyword::kExtUserPrmDataRef:
+        if (!inside_module) {
+          g.List_TExt_User_Prm_Data_Ref.push_back(
+              {Number(FindParens(line.text).inner), Number(ValueAfterParen(line.text))});
+          device_ref_lines_.push_back(line.number);
+        }
+        break;
+      default:
+        break;
     }
   }
 
   void ParseDeviceKeywords() {
     bool inside_module = false;
-    for (const Line& line : lines_) DeviceKeyword(line, inside_module);
+    for (const Line& line : lines_) {
+      if (line.keyword != Keyword::kNone) DeviceKeyword(line, inside_module);
+    }
   }
 
+  // A module is built in place at the end of Modules_List, room for every
+  // module line made first; one still open at the end of the file is dropped.
   void ParseModules() {
+    std::vector<TModule>& modules = gsd_.Modules_List;
+    modules.reserve(modules.size() +
+                    static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [](const Line& line) {
+                      return line.keyword == Keyword::kModule;
+                    })));
     bool inside = false;
-    TModule module;
-    std::vector<int> ref_lines;
+    std::size_t first_ref_line = 0;
     int32_t counter = 1;
     for (const Line& line : lines_) {
-      const std::string_view u = line.upper;
       const std::string_view text = line.text;
       if (!inside) {
-        if (!Starts(u, "MODULE") || text.find('=') == npos) continue;
-        module = TModule();
-        ref_lines.clear();
+        if (line.keyword != Keyword::kModule || Find(text, '=') == npos) continue;
+        TModule& module = modules.emplace_back();
+        first_ref_line = module_ref_lines_.size();
         module.Mod_Name = std::string(Quoted(text));
         std::string_view identifiers;
-        if (const std::size_t first = text.find('"'); first != npos) {
-          if (const std::size_t second = text.find('"', first + 1); second != npos) {
+        if (const std::size_t first = Find(text, '"'); first != npos) {
+          if (const std::size_t second = Find(text, '"', first + 1); second != npos) {
             identifiers = platform::Trim(text.substr(second + 1));
           }
         }
@@ -388,26 +600,39 @@ class Parser {
         module.Config = gsd_.app_Decode_Bytes;
         module.Module_Reference = counter++;
         inside = true;
-      } else if (Starts(u, "EXT_MODULE_PRM_DATA_LEN")) {
-        const int32_t length = Number(ValueText(text));
-        if (length < 0 || static_cast<std::size_t>(length) > kPrmBytes) {
-          Refuse(line.number, "module parameter length " + std::to_string(length) + " lies outside 0..245");
-        }
-        module.Ext_Module_Prm_Data_Len = length;
-      } else if (Starts(u, "EXT_USER_PRM_DATA_CONST")) {
-        const int32_t offset = Number(FindParens(text).inner);
-        const int32_t count = DecodeByteList(ValueAfterParen(text));
-        CheckConstantsFit(line, offset, count);
-        std::copy_n(gsd_.app_Decode_Bytes.begin(), count, module.Ext_User_Prm_Data_Const.begin() + offset);
-      } else if (Starts(u, "EXT_USER_PRM_DATA_REF")) {
-        module.List_TExt_User_Prm_Data_Ref.push_back({Number(FindParens(text).inner), Number(ValueAfterParen(text))});
-        ref_lines.push_back(line.number);
-      } else if (Starts(u, "ENDMODULE")) {
-        gsd_.Modules_List.push_back(std::move(module));
-        module_ref_lines_.push_back(std::move(ref_lines));
-        ref_lines = {};
-        inside = false;
+        continue;
       }
+      TModule& module = modules.back();
+      switch (line.keyword) {
+        case Keyword::kExtModulePrmDataLen: {
+          const int32_t length = Number(ValueText(text));
+          if (length < 0 || static_cast<std::size_t>(length) > kPrmBytes) {
+            Refuse(line.number, "module parameter length " + std::to_string(length) + " lies outside 0..245");
+          }
+          module.Ext_Module_Prm_Data_Len = length;
+          break;
+        }
+        case Keyword::kExtUserPrmDataConst: {
+          const int32_t offset = Number(FindParens(text).inner);
+          const int32_t count = DecodeByteList(ValueAfterParen(text));
+          CheckConstantsFit(line, offset, count);
+          std::copy_n(gsd_.app_Decode_Bytes.begin(), count, module.Ext_User_Prm_Data_Const.begin() + offset);
+          break;
+        }
+        case Keyword::kExtUserPrmDataRef:
+          module.List_TExt_User_Prm_Data_Ref.push_back({Number(FindParens(text).inner), Number(ValueAfterParen(text))});
+          module_ref_lines_.push_back(line.number);
+          break;
+        case Keyword::kEndModule:
+          inside = false;
+          break;
+        default:
+          break;
+      }
+    }
+    if (inside) {  // its number is used all the same
+      modules.pop_back();
+      module_ref_lines_.resize(first_ref_line);
     }
   }
 
@@ -415,20 +640,19 @@ class Parser {
     bool inside = false;
     TPrmText list;
     for (const Line& line : lines_) {
-      const std::string_view u = line.upper;
       const std::string_view text = line.text;
       if (!inside) {
-        if (!Starts(u, "PRMTEXT")) continue;
+        if (line.keyword != Keyword::kPrmText) continue;
         list = TPrmText();
         list.Reference_Number = Number(ValueText(text));
         inside = true;
-      } else if (Starts(u, "TEXT")) {
-        const std::size_t open = text.find('(');
+      } else if (line.keyword == Keyword::kPrmTextEntry) {
+        const std::size_t open = Find(text, '(');
         TPrmText_Value entry;
         entry.Prm_Data_Value = Number64(FindParens(text).inner);
         entry.Prm_Data_Text = std::string(platform::Trim(Quoted(text, open == npos ? 0 : open)));
         list.ListPrmTextValue.push_back(std::move(entry));
-      } else if (Starts(u, "ENDPRMTEXT")) {
+      } else if (line.keyword == Keyword::kEndPrmText) {
         gsd_.PrmList_List.push_back(std::move(list));
         inside = false;
       }
@@ -436,62 +660,60 @@ class Parser {
   }
 
   void ParseExtUserPrmData() {
-    static constexpr std::pair<std::string_view, int32_t> kTypeWords[] = {
-        {"SIGNED8", kTypeSigned8},       {"UNSIGNED8", kTypeUnsigned8}, {"SIGNED16", kTypeSigned16},
-        {"UNSIGNED16", kTypeUnsigned16}, {"SIGNED32", kTypeSigned32},   {"UNSIGNED32", kTypeUnsigned32},
-    };
     bool inside = false;
     TExtUserPrmData def;
     for (const Line& line : lines_) {
-      const std::string_view u = line.upper;
       const std::string_view text = line.text;
       if (!inside) {
-        if (!Starts(u, "EXTUSERPRMDATA")) continue;
+        if (line.keyword != Keyword::kExtUserPrmData) continue;
         def = TExtUserPrmData();
         const std::string_view value = ValueText(text);
-        def.Reference_Number = Number(value.substr(0, value.find('"')));
+        def.Reference_Number = Number(value.substr(0, Find(value, '"')));
         def.Ext_User_Prm_Data_Name = std::string(platform::Trim(Quoted(value)));
         inside = true;
         continue;
       }
-      if (Starts(u, "BITAREA")) {
-        const Parens parens = FindParens(text);
-        const std::size_t dash = parens.inner.find('-');
-        def.Data_Type_Value = kTypeBitArea;
-        def.StartBit = static_cast<uint8_t>(Number(parens.inner.substr(0, dash)));
-        def.StopBit = static_cast<uint8_t>(dash == npos ? 0 : Number(parens.inner.substr(dash + 1)));
-        ReadDefaultAndValues(def,
-                             parens.after == npos ? std::string_view() : platform::Trim(text.substr(parens.after)));
-        continue;
-      }
-      if (Starts(u, "BIT")) {
-        const Parens parens = FindParens(text);
-        def.Data_Type_Value = kTypeBit;
-        def.StartBit = def.StopBit = static_cast<uint8_t>(Number(parens.inner));
-        ReadDefaultAndValues(def,
-                             parens.after == npos ? std::string_view() : platform::Trim(text.substr(parens.after)));
-        continue;
-      }
-      bool typed = false;
-      for (const auto& [word, type] : kTypeWords) {
-        if (!Starts(u, word)) continue;
-        std::size_t blank = 0;
-        while (blank < text.size() && !IsBlank(text[blank])) ++blank;
-        def.Data_Type_Value = type;
-        ReadDefaultAndValues(def, platform::Trim(text.substr(blank)));
-        typed = true;
-        break;
-      }
-      if (typed) continue;
-      if (Starts(u, "PRM_TEXT_REF")) {
-        def.Prm_Text_Ref = Number(ValueText(text));
-      } else if (Starts(u, "CHANGEABLE")) {
-        def.Changeable = ValueText(text) != "0";
-      } else if (Starts(u, "VISIBLE")) {
-        def.Visible = ValueText(text) != "0";
-      } else if (Starts(u, "ENDEXTUSERPRMDATA")) {
-        gsd_.ExtUserPrmData_List.push_back(std::move(def));
-        inside = false;
+      switch (line.keyword) {
+        case Keyword::kBitArea: {
+          const Parens parens = FindParens(text);
+          const std::size_t dash = Find(parens.inner, '-');
+          def.Data_Type_Value = kTypeBitArea;
+          def.StartBit = static_cast<uint8_t>(Number(parens.inner.substr(0, dash)));
+          def.StopBit = static_cast<uint8_t>(dash == npos ? 0 : Number(parens.inner.substr(dash + 1)));
+          ReadDefaultAndValues(def,
+                               parens.after == npos ? std::string_view() : platform::Trim(text.substr(parens.after)));
+          break;
+        }
+        case Keyword::kBit: {
+          const Parens parens = FindParens(text);
+          def.Data_Type_Value = kTypeBit;
+          def.StartBit = def.StopBit = static_cast<uint8_t>(Number(parens.inner));
+          ReadDefaultAndValues(def,
+                               parens.after == npos ? std::string_view() : platform::Trim(text.substr(parens.after)));
+          break;
+        }
+        case Keyword::kTypeWord: {
+          std::size_t blank = 0;
+          while (blank < text.size() && !IsBlank(text[blank])) ++blank;
+          def.Data_Type_Value = line.arg;
+          ReadDefaultAndValues(def, platform::Trim(text.substr(blank)));
+          break;
+        }
+        case Keyword::kPrmTextRef:
+          def.Prm_Text_Ref = Number(ValueText(text));
+          break;
+        case Keyword::kChangeable:
+          def.Changeable = ValueText(text) != "0";
+          break;
+        case Keyword::kVisible:
+          def.Visible = ValueText(text) != "0";
+          break;
+        case Keyword::kEndExtUserPrmData:
+          gsd_.ExtUserPrmData_List.push_back(std::move(def));
+          inside = false;
+          break;
+        default:
+          break;
       }
     }
   }
@@ -509,13 +731,14 @@ class Parser {
   }
 
   void ApplyModuleDefaults() {
-    for (std::size_t m = 0; m < module_ref_lines_.size(); ++m) {
-      TModule& module = gsd_.Modules_List[first_module_ + m];
-      for (std::size_t r = 0; r < module.List_TExt_User_Prm_Data_Ref.size(); ++r) {
-        const TExt_User_Prm_Data_Ref& ref = module.List_TExt_User_Prm_Data_Ref[r];
+    std::size_t line = 0;
+    for (std::size_t m = first_module_; m < gsd_.Modules_List.size(); ++m) {
+      TModule& module = gsd_.Modules_List[m];
+      for (const TExt_User_Prm_Data_Ref& ref : module.List_TExt_User_Prm_Data_Ref) {
+        const int ref_line = module_ref_lines_[line++];
         const TExtUserPrmData* def = Definition(ref.Ref_Prm_Data);
         if (def == nullptr) continue;
-        CheckParameterFits(module_ref_lines_[m][r], ref, *def);
+        CheckParameterFits(ref_line, ref, *def);
         WritePrmValue(module.Ext_User_Prm_Data_Const, ref, *def, def->Default_Value);
       }
     }
@@ -548,37 +771,42 @@ class Parser {
   }
 
   TGSD_File& gsd_;
+  std::string joined_;  // before lines_, which point into it
   std::vector<Line> lines_;
   // Where the modules and device references of this file begin in their lists.
   std::size_t first_module_;
   std::size_t first_device_ref_;
   // Line of each reference, to name it when it is refused.
   std::vector<int> device_ref_lines_;
-  std::vector<std::vector<int>> module_ref_lines_;
+  std::vector<int> module_ref_lines_;  // of the modules kept, in order
   std::unordered_map<int32_t, std::size_t> definitions_;
 };
+
+std::string ReadGsdBytes(const std::filesystem::path& file) {
+  try {
+    return platform::ReadFileBytes(file, kMaxGsdFileBytes);
+  } catch (const platform::FileError& error) {
+    if (error.error_number() == EFBIG) throw GsdError(file, 0, "the file is larger than 4 MiB");
+    throw GsdError(file, 0, "cannot " + error.step() + " the file: " + std::strerror(error.error_number()));
+  }
+}
 
 }  // namespace
 
 void TGSD_File::Decode_File() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(NameFile_GSD, ec)) return;
-  std::string bytes;
-  try {
-    bytes = platform::ReadFileBytes(NameFile_GSD, kMaxGsdFileBytes);
-  } catch (const platform::FileError& error) {
-    if (error.error_number() == EFBIG) throw GsdError(NameFile_GSD, 0, "the file is larger than 4 MiB");
-    throw GsdError(NameFile_GSD, 0, "cannot " + error.step() + " the file: " + std::strerror(error.error_number()));
-  }
-  TGSD_File decoded = *this;
-  decoded.DecodeLines(platform::DecodeTextLines(bytes));
+  // Work on a copy, so that a refused file leaves this object as it was. The
+  // parser reads the lines where the copy keeps them.
+  TGSD_File work = *this;
+  work.File_GSD = platform::DecodeTextLines(ReadGsdBytes(NameFile_GSD));
+  Parser(work, work.File_GSD).Run();
   // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.
-  if (decoded.Ident_Number == 0) throw GsdError(NameFile_GSD, 0, "holds no GSD description: no Ident_Number");
-  *this = std::move(decoded);
+  if (work.Ident_Number == 0) throw GsdError(NameFile_GSD, 0, "holds no GSD description: no Ident_Number");
+  *this = std::move(work);
 }
 
 void TGSD_File::DecodeLines(const std::vector<std::string>& lines) {
-  // Work on a copy, so that a refused file leaves this object as it was.
   TGSD_File work = *this;
   Parser(work, lines).Run();
   work.File_GSD = lines;

@@ -117,8 +117,12 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
   }
 
   // Each GSD file is parsed once per composition; slaves of one type share it.
+  // A file is dropped after its last slave, so that the next parse reuses its
+  // memory instead of taking fresh pages.
   std::map<std::string, profibus::TGSD_File> parsed;
   const std::vector<Device>& devices = Network().devices;
+  std::map<std::string_view, int> slaves_left;
+  for (const Device& d : devices) ++slaves_left[d.Nome_GDS];
   for (std::size_t i = 0; i < devices.size(); ++i) {
     const Device& d = devices[i];
     const platform::FilePlace who = SlaveName(i, d);
@@ -201,6 +205,7 @@ void ConfigStore::BuildSlaveArea(uint8_t master) {
         }
       }
       gsd.Selected_Modules.clear();
+      if (--slaves_left[d.Nome_GDS] == 0) parsed.erase(found);
     }
     entry.min_slave_interval = Lo16(d.Min_Slave_Intervall);
 

@@ -4,13 +4,12 @@
 // their parsers (XML documents, the network reader, the GSD decoder): what
 // any composition must pay before its own work. Argument: how many distinct
 // GSD files the slaves share (4: a plant of a few device types; 126: one each).
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
-#include <map>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench_main.h"
 #include "core/store/device_image.h"
 #include "platform/files.h"
 #include "platform/xml.h"
@@ -136,7 +135,6 @@ void Compose(benchmark::State& state) {
     state.SkipWithError("no slaves placed");
   state.counters["image_bytes"] = static_cast<double>(store.g_image.size());
 }
-BENCHMARK(Compose)->Arg(4)->Arg(126)->Unit(benchmark::kMillisecond);
 
 void ReadFiles(benchmark::State& state) {
   const BenchProject project(static_cast<int>(state.range(0)));
@@ -150,7 +148,6 @@ void ReadFiles(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files.size());
   state.counters["file_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(ReadFiles)->Arg(4)->Arg(126)->Unit(benchmark::kMillisecond);
 
 void ParseFiles(benchmark::State& state) {
   const int gsd_files = static_cast<int>(state.range(0));
@@ -171,41 +168,28 @@ void ParseFiles(benchmark::State& state) {
   }
   if (slaves != kSlaves) state.SkipWithError("slaves lost");
 }
-BENCHMARK(ParseFiles)->Arg(4)->Arg(126)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratios of composing to reading, per argument.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+void PrintRatios(const bench::Times& times) {
+  for (const char* arg : {"4", "126"}) {
+    const double read = times.Ratio(std::string("Compose/") + arg, std::string("ReadFiles/") + arg);
+    const double parse = times.Ratio(std::string("Compose/") + arg, std::string("ParseFiles/") + arg);
+    if (read > 0 && parse > 0) {
+      std::printf("%s GSD files: compose / read %.1f, compose / read and parse %.2f\n", arg, read, parse);
     }
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* arg : {"4", "126"}) {
-      const auto compose = times_.find(std::string("Compose/") + arg);
-      const auto read = times_.find(std::string("ReadFiles/") + arg);
-      const auto parse = times_.find(std::string("ParseFiles/") + arg);
-      if (compose == times_.end() || read == times_.end() || parse == times_.end()) continue;
-      if (read->second <= 0 || parse->second <= 0) continue;
-      std::printf("%s GSD files: compose / read %.1f, compose / read and parse %.2f\n", arg,
-                  compose->second / read->second, compose->second / parse->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return bench::Main(
+      argc, argv,
+      [](int iterations) {
+        using Fn = void (*)(benchmark::State&);
+        for (const auto& [name, fn] :
+             {std::pair<const char*, Fn>{"Compose", Compose}, {"ReadFiles", ReadFiles}, {"ParseFiles", ParseFiles}}) {
+          bench::Add(name, fn, iterations)->Arg(4)->Arg(126);
+        }
+      },
+      PrintRatios);
 }

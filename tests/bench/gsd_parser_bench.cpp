@@ -1,16 +1,112 @@
-// Parses a generated modular GSD file of several hundred modules and one ten
-// times larger; reports files per second and the ratio of the two times,
-// which stays near 10 while the parser is linear.
-#include <benchmark/benchmark.h>
-
+// GSD parser throughput. Decode_File over two sets of files, the fixtures and
+// a generated set shaped like the makers' files, against only reading the
+// same files and against reading and decoding them: the ratios printed at the
+// end are what parsing costs beyond that. Then a generated modular file of 500
+// modules and one of 5000, whose time ratio stays near 10 while the parser is
+// linear.
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "bench_main.h"
+#include "gsd_generator.h"
+#include "platform/files.h"
 #include "platform/text_codec.h"
 #include "profibus/gsd_model.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kGeneratedFiles = 100;
+constexpr uint64_t kGeneratorSeed = 22;
+
+struct FileSet {
+  std::string name;
+  std::vector<fs::path> files;
+  std::size_t bytes = 0;
+};
+
+FileSet Fixtures() {
+  FileSet set{"fixtures", {}, 0};
+  const fs::path folder = fs::path(TESSLAR_FIXTURES) / "gsd";
+  for (const std::string& name : platform::ListFiles(folder)) {
+    set.files.push_back(folder / name);
+    set.bytes += fs::file_size(set.files.back());
+  }
+  return set;
+}
+
+// Written into a temporary folder, removed at the end.
+class GeneratedFolder {
+ public:
+  GeneratedFolder() {
+    std::string pattern = (fs::temp_directory_path() / "gsd-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+    dir_ = pattern;
+    bench::GsdGenerator generator(kGeneratorSeed);
+    set_.name = "generated";
+    for (int i = 0; i < kGeneratedFiles; ++i) {
+      const fs::path file = dir_ / ("device_" + std::to_string(i) + ".gsd");
+      const std::string text = generator.File(i);
+      platform::WriteFileAtomic(file, text);
+      set_.files.push_back(file);
+      set_.bytes += text.size();
+    }
+  }
+  ~GeneratedFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  const FileSet& set() const { return set_; }
+
+ private:
+  fs::path dir_;
+  FileSet set_;
+};
+
+void ReadFiles(benchmark::State& state, const FileSet& set) {
+  for (auto _ : state) {
+    for (const fs::path& file : set.files) benchmark::DoNotOptimize(platform::ReadFileBytes(file).data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.bytes));
+  state.counters["files"] = static_cast<double>(set.files.size());
+}
+
+void ReadAndDecode(benchmark::State& state, const FileSet& set) {
+  for (auto _ : state) {
+    for (const fs::path& file : set.files) {
+      benchmark::DoNotOptimize(platform::DecodeText(platform::ReadFileBytes(file)).data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.bytes));
+}
+
+// Decode_File as the program calls it; a refused fixture counts as parsed.
+void Parse(benchmark::State& state, const FileSet& set) {
+  std::size_t modules = 0;
+  std::size_t refused = 0;
+  for (auto _ : state) {
+    modules = 0;
+    refused = 0;
+    for (const fs::path& file : set.files) {
+      profibus::TGSD_File gsd;
+      gsd.NameFile_GSD = file;
+      try {
+        gsd.Decode_File();
+      } catch (const profibus::GsdError&) {
+        ++refused;
+      }
+      modules += gsd.Modules_List.size();
+      benchmark::DoNotOptimize(gsd.Modules_List.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * set.bytes));
+  state.counters["modules"] = static_cast<double>(modules);
+  state.counters["refused"] = static_cast<double>(refused);
+}
 
 // Windows-1252 text with CR LF line ends, as the files come.
 std::string ModularGsd(int modules) {
@@ -54,37 +150,39 @@ void ParseModular(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
   state.counters["lines"] = static_cast<double>(platform::SplitLines(bytes).size());
 }
-BENCHMARK(ParseModular)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// Console output plus the ratio of the two sizes' times.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+void PrintRatios(const bench::Times& times, const std::vector<const FileSet*>& sets) {
+  for (const FileSet* set : sets) {
+    const std::string& n = set->name;
+    const double read = times.Ratio("Parse/" + n, "ReadFiles/" + n);
+    const double decode = times.Ratio("Parse/" + n, "ReadAndDecode/" + n);
+    if (read > 0 && decode > 0) {
+      std::printf("%s (%zu files, %.2f MB): parse / read %.2f, parse / read and decode %.2f\n", n.c_str(),
+                  set->files.size(), static_cast<double>(set->bytes) / 1e6, read, decode);
     }
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const auto small = times_.find("ParseModular/500");
-    const auto large = times_.find("ParseModular/5000");
-    if (small != times_.end() && large != times_.end() && small->second > 0) {
-      std::printf("time ratio 5000 / 500 modules: %.2f (linear: about 10)\n", large->second / small->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+  const double linear = times.Ratio("ParseModular/5000", "ParseModular/500");
+  if (linear > 0) std::printf("time ratio 5000 / 500 modules: %.2f (linear: about 10)\n", linear);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  const FileSet fixtures = Fixtures();
+  const GeneratedFolder generated;
+  const std::vector<const FileSet*> sets = {&fixtures, &generated.set()};
+  return bench::Main(
+      argc, argv,
+      [&](int iterations) {
+        for (const FileSet* set : sets) {
+          bench::Add(
+              "ReadFiles/" + set->name, [set](benchmark::State& s) { ReadFiles(s, *set); }, iterations);
+          bench::Add(
+              "ReadAndDecode/" + set->name, [set](benchmark::State& s) { ReadAndDecode(s, *set); }, iterations);
+          bench::Add(
+              "Parse/" + set->name, [set](benchmark::State& s) { Parse(s, *set); }, iterations);
+        }
+        bench::Add("ParseModular", ParseModular, iterations)->Arg(500)->Arg(5000);
+      },
+      [&](const bench::Times& times) { PrintRatios(times, sets); });
 }

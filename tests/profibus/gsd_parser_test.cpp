@@ -98,6 +98,8 @@ const LineCase kLineCases[] = {
      }},
     {"FailSafeRequiredIsNotFailSafe", "Fail_Safe_required = 1", [](const TGSD_File& g) { EXPECT_FALSE(g.Fail_Safe); }},
     {"FailSafe", "fail_safe = 1", [](const TGSD_File& g) { EXPECT_TRUE(g.Fail_Safe); }},
+    {"UserPrmDataLenIsNotUserPrmData", "user_prm_data_len = 3\nUser_Prm_Data = 7,8",
+     [](const TGSD_File& g) { EXPECT_THAT(DevicePrm(g), ElementsAre(7, 8)); }},
     {"NoModuleLine", "#Profibus_DP\nVendor_Name = \"X\"",
      [](const TGSD_File& g) {
        EXPECT_TRUE(g.Modules_List.empty());
@@ -237,6 +239,28 @@ const LineCase kLineCases[] = {
        EXPECT_EQ(g.Modules_List[0].Mod_Name, "");
        EXPECT_TRUE(g.Modules_List[0].Config.empty());
        EXPECT_THAT(DevicePrm(g), ElementsAre(1));
+     }},
+    // Joined lines are kept apart from the file's lines: every one of many must
+    // keep its own text to the end of the file.
+    {"EveryContinuedLineKeepsItsText",
+     [] {
+       std::string text;
+       for (int m = 0; m < 300; ++m) {
+         const std::string n = std::to_string(m);
+         text += "Module = \"Module " + n + " of many\" 0x13,\\\n  " + std::to_string(m % 200) +
+                 "\nExt_Module_Prm_Data_Len = 2\nExt_User_Prm_Data_Const(0) = 1,\\\n" + std::to_string(m % 256) +
+                 "\nEndModule\n";
+       }
+       return text;
+     }(),
+     [](const TGSD_File& g) {
+       ASSERT_EQ(g.Modules_List.size(), 300u);
+       for (int m = 0; m < 300; ++m) {
+         const profibus::TModule& module = g.Modules_List[static_cast<std::size_t>(m)];
+         EXPECT_EQ(module.Mod_Name, "Module " + std::to_string(m) + " of many");
+         EXPECT_THAT(module.Config, ElementsAre(0x13, m % 200)) << m;
+         EXPECT_THAT(ModulePrm(module), ElementsAre(1, m % 256)) << m;
+       }
      }},
     {"ModuleKeeps244IdentifierBytes", "Module = \"Big\" " + Repeat("0x10", 244, ",") + "\nEndModule",
      [](const TGSD_File& g) {
