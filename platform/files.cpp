@@ -175,8 +175,7 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
   // removed again. A hard link keeps the old file at its name meanwhile; where
   // the folder takes no links (FAT), the old file is renamed aside instead.
   struct Step {
-    std::string kept;
-    bool saved = false;      // the old file also stands at kept
+    std::string kept;        // where the old file also stands, "" when none was kept
     bool linked = false;     // ... and still at the target (a link, not moved)
     bool installed = false;  // the new file stands at the target
   };
@@ -186,13 +185,12 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
       const Step& step = steps[i];
       const char* target = files[i].target.c_str();
       if (!step.installed) ::unlink(temps[i].c_str());
-      if (step.saved && step.linked && !step.installed) {
+      if (!step.kept.empty() && step.linked && !step.installed) {
         ::unlink(step.kept.c_str());  // the target never left the old file
-      } else if (step.saved) {
+      } else if (!step.kept.empty()) {
         ::rename(step.kept.c_str(), target);  // should this fail, the old file stays at kept, not lost
-      } else {
-        if (step.installed) ::unlink(target);
-        if (!step.kept.empty()) ::unlink(step.kept.c_str());
+      } else if (step.installed) {
+        ::unlink(target);
       }
     }
     for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
@@ -211,10 +209,9 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
         ::close(fd);
         ::unlink(step.kept.c_str());
         step.linked = ::link(target.c_str(), step.kept.c_str()) == 0;
-        step.saved = step.linked || ::rename(target.c_str(), step.kept.c_str()) == 0;
-        if (!step.saved) step.kept.clear();
+        if (!step.linked && ::rename(target.c_str(), step.kept.c_str()) != 0) step.kept.clear();
       }
-      ok = step.saved;
+      ok = !step.kept.empty();
     }
     ok = ok && (step.installed = Rename(temps[i], target));
     if (!ok) {
@@ -224,7 +221,7 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
     }
   }
   for (const Step& step : steps) {
-    if (step.saved) ::unlink(step.kept.c_str());
+    if (!step.kept.empty()) ::unlink(step.kept.c_str());
   }
   for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
 }

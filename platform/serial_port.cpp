@@ -21,6 +21,7 @@
 
 #include "platform/files.h"
 #include "platform/int_text.h"
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -236,8 +237,7 @@ bool IsSerialHardware(const std::filesystem::path& class_entry) {
   } catch (const FileError&) {
     return true;
   }
-  while (!type.empty() && (type.back() == '\n' || type.back() == ' ')) type.pop_back();
-  const std::optional<int32_t> value = ParseDecimalText(type);
+  const std::optional<int32_t> value = ParseDecimalText(Trim(type));
   return !value || *value != 0;
 }
 

@@ -138,14 +138,15 @@ TEST(ManualButtons, ConnectThatGivesUpStopsTheWorkerAndReleasesThePort) {
     EXPECT_EQ(sink.Last(WindowLabel::LStatusCOMPort), "Error!!");
     EXPECT_EQ(sink.errors, std::vector<std::string>{"Serial port \"/dev/ttyUSB7\": open failed: Connection timed out"});
     EXPECT_FALSE(updater.Do_init);
-    // Stopped and joined there: the late open was closed again at once.
+    // Stopped and joined there: a late open (a worker that starts late may not
+    // reach it at all) was closed again at once.
     EXPECT_EQ(updater.worker(), nullptr);
-    EXPECT_EQ(opened.load(), 1);
-    EXPECT_EQ(closed.load(), 1);
+    EXPECT_LE(opened.load(), 1);
+    EXPECT_EQ(closed.load(), opened.load());
     updater.SearchDevice(8);
     EXPECT_EQ(sink.errors.back(), kNotConnected);
   }
-  EXPECT_EQ(opened.load(), 1);
+  EXPECT_LE(opened.load(), 1);
 }
 
 TEST(ManualButtons, SearchDeviceShowsTheRateAndChecksTheProtection) {

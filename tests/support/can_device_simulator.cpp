@@ -7,6 +7,8 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -176,7 +178,9 @@ void CanDeviceSimulator::Written(std::string_view bytes, Clock::time_point at) {
 
 void CanDeviceSimulator::Drain() const {
   std::unique_lock lock(mutex_);
-  changed_.wait_for(lock, kDrainBound, [this] { return hung_up_ || taken_ >= written_; });
+  if (!changed_.wait_for(lock, kDrainBound, [this] { return hung_up_ || taken_ >= written_; })) {
+    ADD_FAILURE() << "the simulator did not take every byte written within its bound";
+  }
 }
 
 void CanDeviceSimulator::Run() {
