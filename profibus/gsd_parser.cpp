@@ -799,6 +799,7 @@ void TGSD_File::Decode_File() {
   // Work on a copy, so that a refused file leaves this object as it was. The
   // parser reads the lines where the copy keeps them.
   TGSD_File work = *this;
+  work.Ident_Number = 0;  // only this file's own line may set it
   work.File_GSD = platform::DecodeTextLines(ReadGsdBytes(NameFile_GSD));
   Parser(work, work.File_GSD).Run();
   // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.

@@ -88,9 +88,11 @@ void TFAddUsrPrm::E_Num_Usr_PrmChange() {
 
 void TFAddUsrPrm::SetUserPrm(std::span<const uint8_t> bytes) {
   const std::size_t count = std::min<std::size_t>(bytes.size(), profibus::kMaxManualPrmBytes);
-  cut_cells_.fill({});
   E_Num_Usr_Prm->setText(QString::number(count));
   E_Num_Usr_PrmChange();  // also when the text stays the same
+  // After the count change, which keeps the rows it cuts: none of a previous
+  // slave's bytes may come back when the user raises the count.
+  cut_cells_.fill({});
   profibus::ClearByteCells(ASG_Add_Usr_Prm);
   for (std::size_t i = 0; i < count; ++i) {
     ASG_Add_Usr_Prm->SetCells(static_cast<int>(i % 16) + 1, static_cast<int>(i / 16) + 1, profibus::HexByte(bytes[i]));

@@ -363,8 +363,11 @@ TEST(GsdDecodeFile, RefusesAFileWithoutAnIdentNumber) {
       {"ident_zero.gsd", "Vendor_Name = \"V\"\nIdent_Number = 0x0000\n"},
       {"ident_not_a_number.gsd", "Vendor_Name = \"V\"\nIdent_Number = none\n"},
   };
-  for (const auto& [name, bytes] : files) {
+  // Also into an object that an earlier file gave an ident number: only the
+  // file's own line counts.
+  for (const auto& [name, bytes] : files) for (const uint16_t earlier : {0, 0x0815}) {
     TGSD_File gsd;
+    gsd.Ident_Number = earlier;
     gsd.NameFile_GSD = dir.Write(name, bytes);
     try {
       gsd.Decode_File();
@@ -378,6 +381,7 @@ TEST(GsdDecodeFile, RefusesAFileWithoutAnIdentNumber) {
     EXPECT_EQ(gsd.Vendor_Name, "") << name;
     EXPECT_TRUE(gsd.Modules_List.empty()) << name;
     EXPECT_TRUE(gsd.File_GSD.empty()) << name;
+    EXPECT_EQ(gsd.Ident_Number, earlier) << name;
   }
   TGSD_File one;
   one.NameFile_GSD = dir.Write("one.gsd", "Ident_Number = 1");

@@ -958,6 +958,24 @@ TEST_F(SlaveEditorTest, UserParameterDialog) {
         },
         [&] { d.LbButton6->click(); }));
     EXPECT_EQ(U(d.L_PRM_Man1->text()), "PRM inserted : ");
+    // Left at a larger count by a Cancel, the next opening cuts those rows:
+    // raising the count must not bring their bytes back.
+    EXPECT_TRUE(WhileOpen(
+        FAddUsrPrm,
+        [] {
+          FAddUsrPrm->E_Num_Usr_Prm->setText("237");
+          SetCell(FAddUsrPrm->ASG_Add_Usr_Prm, 13, 15, "CD");
+          FAddUsrPrm->reject();
+        },
+        [&] { d.LbButton6->click(); }));
+    EXPECT_TRUE(WhileOpen(
+        FAddUsrPrm,
+        [] {
+          FAddUsrPrm->E_Num_Usr_Prm->setText("237");
+          EXPECT_EQ(FAddUsrPrm->ASG_Add_Usr_Prm->Cells(13, 15), "");
+          FAddUsrPrm->reject();
+        },
+        [&] { d.LbButton6->click(); }));
     d.P_Button->Btn_OK->click();
   });
   ASSERT_TRUE(result.has_value());
