@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/forms.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
@@ -308,12 +307,12 @@ void TFPROFI_Network::LbButton3Click() {
 }
 
 void TFPROFI_Network::LbButton5Click() {
-  if (FMasterOptions == nullptr) return;
-  FMasterOptions->E_Fact1->setText(Q(WD_Fact1));
-  FMasterOptions->E_Fact2->setText(Q(WD_Fact2));
-  if (FMasterOptions->exec() != QDialog::Accepted) return;
-  WD_Fact1 = U(FMasterOptions->E_Fact1->text());
-  WD_Fact2 = U(FMasterOptions->E_Fact2->text());
+  if (master_options_ == nullptr) return;
+  master_options_->E_Fact1->setText(Q(WD_Fact1));
+  master_options_->E_Fact2->setText(Q(WD_Fact2));
+  if (master_options_->exec() != QDialog::Accepted) return;
+  WD_Fact1 = U(master_options_->E_Fact1->text());
+  WD_Fact2 = U(master_options_->E_Fact2->text());
 }
 
 bool TFPROFI_Network::check_IDs() {

@@ -19,6 +19,7 @@ class QLabel;
 class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+class TFMasterOptions;
 namespace platform::ui {
 class ButtonPanel;
 class TitlePanel;
@@ -41,6 +42,8 @@ class TFPROFI_Network : public platform::ui::LoadingDialog {
 
   // Add and modify open this editor; without one they stop right before it.
   void SetSlaveEditor(profibus::SlaveEditor* editor) { slave_editor_ = editor; }
+  // The watchdog factors' dialog that "Options" opens.
+  void SetMasterOptions(TFMasterOptions* dialog) { master_options_ = dialog; }
   // The variant's buttons show once their dialogs are given.
   void SetBacnetSetAccessEditor(BacnetSetAccessEditor editor);
   void SetCanopenTableOpener(CanopenTableOpener opener);
@@ -109,6 +112,7 @@ class TFPROFI_Network : public platform::ui::LoadingDialog {
   int variant_;
   bool load_failed_ = false;
   profibus::SlaveEditor* slave_editor_ = nullptr;
+  TFMasterOptions* master_options_ = nullptr;
   BacnetSetAccessEditor bacnet_editor_;
   CanopenTableOpener canopen_opener_;
 };

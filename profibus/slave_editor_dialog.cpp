@@ -19,7 +19,6 @@
 #include <cstdio>
 #include <string>
 
-#include "core/forms.h"
 #include "core/language.h"
 #include "core/variants.h"
 #include "platform/int_text.h"
@@ -408,6 +407,12 @@ void TFProfi_Dev::Set_Lang() {
   CB_SendBroadcast->setText(Q(LangText(875)));
 }
 
+void TFProfi_Dev::SetModuleDialogs(TFAddModule* add_module, TFAddUsrPrm* user_prm, TFMoveModule* move_module) {
+  add_module_ = add_module;
+  user_prm_ = user_prm;
+  move_module_ = move_module;
+}
+
 std::optional<profibus::SlaveEditorResult> TFProfi_Dev::EditSlave(const profibus::SlaveEditorPreset& preset) {
   File_GSD = preset.File_GSD;
   New_Dev = preset.New_Dev;
@@ -630,28 +635,28 @@ void TFProfi_Dev::SpeedButton2Click() {
 }
 
 void TFProfi_Dev::SpeedButton5Click() {
-  if (FAddModule == nullptr) return;
-  FAddModule->setWindowTitle(Q(LangText(344)));
-  if (FAddModule->E_Desc_Mod->text() == QStringLiteral("E_Desc_Mod")) FAddModule->E_Desc_Mod->setText(Q(LangText(345)));
-  profibus::ClearByteCells(FAddModule->ASG_Add_Mod);
-  if (FAddModule->exec() != QDialog::Accepted) return;
+  if (add_module_ == nullptr) return;
+  add_module_->setWindowTitle(Q(LangText(344)));
+  if (add_module_->E_Desc_Mod->text() == QStringLiteral("E_Desc_Mod")) add_module_->E_Desc_Mod->setText(Q(LangText(345)));
+  profibus::ClearByteCells(add_module_->ASG_Add_Mod);
+  if (add_module_->exec() != QDialog::Accepted) return;
   profibus::TModule module;
-  module.Mod_Name = U(FAddModule->E_Desc_Mod->text());
+  module.Mod_Name = U(add_module_->E_Desc_Mod->text());
   module.Module_Reference = profibus::kHandModuleReference;
-  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(FAddModule->len_Conf_Mod, 0, 21));
-  module.Config.assign(FAddModule->Conf_Module.begin(), FAddModule->Conf_Module.begin() + length);
+  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(add_module_->len_Conf_Mod, 0, 21));
+  module.Config.assign(add_module_->Conf_Module.begin(), add_module_->Conf_Module.begin() + length);
   module.Ext_Module_Prm_Data_Len = 0;
   GSDFile.Selected_Modules.push_back(std::move(module));
   RefreshModules();
 }
 
 void TFProfi_Dev::ASG_SelDblClickCell(int /*col*/, int row) {
-  if (row < 1 || static_cast<std::size_t>(row) > GSDFile.Selected_Modules.size() || FAddModule == nullptr) return;
+  if (row < 1 || static_cast<std::size_t>(row) > GSDFile.Selected_Modules.size() || add_module_ == nullptr) return;
   profibus::TModule& module = GSDFile.Selected_Modules[static_cast<std::size_t>(row - 1)];
   if (module.Module_Reference < profibus::kHandModuleReference) return;
-  FAddModule->setWindowTitle(Q(LangText(346)));
-  FAddModule->E_Desc_Mod->setText(Q(module.Mod_Name));
-  StringGrid* cells = FAddModule->ASG_Add_Mod;
+  add_module_->setWindowTitle(Q(LangText(346)));
+  add_module_->E_Desc_Mod->setText(Q(module.Mod_Name));
+  StringGrid* cells = add_module_->ASG_Add_Mod;
   profibus::ClearByteCells(cells);
   for (int k = 0; k < module.Len_Config() && k < 21; ++k) {
     const std::string byte = profibus::HexByte(module.Config[static_cast<std::size_t>(k)]);
@@ -661,10 +666,10 @@ void TFProfi_Dev::ASG_SelDblClickCell(int /*col*/, int row) {
       cells->SetCells(k - 15, 2, byte);
     }
   }
-  if (FAddModule->exec() != QDialog::Accepted) return;
-  module.Mod_Name = U(FAddModule->E_Desc_Mod->text());
-  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(FAddModule->len_Conf_Mod, 0, 21));
-  module.Config.assign(FAddModule->Conf_Module.begin(), FAddModule->Conf_Module.begin() + length);
+  if (add_module_->exec() != QDialog::Accepted) return;
+  module.Mod_Name = U(add_module_->E_Desc_Mod->text());
+  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(add_module_->len_Conf_Mod, 0, 21));
+  module.Config.assign(add_module_->Conf_Module.begin(), add_module_->Conf_Module.begin() + length);
   module.Ext_Module_Prm_Data_Len = 0;
   module.List_TExt_User_Prm_Data_Ref.clear();
   RefreshModules();
@@ -688,13 +693,13 @@ void TFProfi_Dev::MovesModuleBelow1Click() {
 
 void TFProfi_Dev::MovesModuleinPosition1Click() {
   const int r = SelectedModuleRow();
-  if (r < 1 || FMoveModule == nullptr) return;
-  FMoveModule->CB_Pos->clear();
+  if (r < 1 || move_module_ == nullptr) return;
+  move_module_->CB_Pos->clear();
   for (int position = 1; position < ASG_Sel->RowCount(); ++position)
-    FMoveModule->CB_Pos->addItem(QString::number(position));
-  FMoveModule->CB_Pos->setCurrentIndex(r - 1);
-  if (FMoveModule->exec() != QDialog::Accepted) return;
-  const int p = FMoveModule->CB_Pos->currentIndex();
+    move_module_->CB_Pos->addItem(QString::number(position));
+  move_module_->CB_Pos->setCurrentIndex(r - 1);
+  if (move_module_->exec() != QDialog::Accepted) return;
+  const int p = move_module_->CB_Pos->currentIndex();
   if (p < 0 || p == r - 1) return;
   GSDFile.Move_Module(r - 1, p);
   Show_Selected_Modules();
@@ -904,13 +909,13 @@ void TFProfi_Dev::LbButton4Click(QObject* sender) {
 }
 
 void TFProfi_Dev::LbButton6Click() {
-  if (FAddUsrPrm == nullptr) return;
+  if (user_prm_ == nullptr) return;
   const int count = std::clamp<int32_t>(GSDFile.Len_Usr_PRM_Manually, 0, profibus::kMaxManualPrmBytes);
-  FAddUsrPrm->SetUserPrm(std::span(GSDFile.Data_Usr_PRM_Manually).first(static_cast<std::size_t>(count)));
-  if (FAddUsrPrm->exec() != QDialog::Accepted) return;
-  const int length = std::clamp<int32_t>(FAddUsrPrm->len_User_PRM, 0, profibus::kMaxManualPrmBytes);
+  user_prm_->SetUserPrm(std::span(GSDFile.Data_Usr_PRM_Manually).first(static_cast<std::size_t>(count)));
+  if (user_prm_->exec() != QDialog::Accepted) return;
+  const int length = std::clamp<int32_t>(user_prm_->len_User_PRM, 0, profibus::kMaxManualPrmBytes);
   GSDFile.Len_Usr_PRM_Manually = length;
-  std::copy_n(FAddUsrPrm->User_PRM.begin(), length, GSDFile.Data_Usr_PRM_Manually.begin());
+  std::copy_n(user_prm_->User_PRM.begin(), length, GSDFile.Data_Usr_PRM_Manually.begin());
   ShowHandTypedLabels();
   if (CB_Use_PRM_Man->isChecked()) Show_User_Prm_RAW();
 }

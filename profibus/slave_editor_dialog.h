@@ -22,6 +22,9 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QAction;
+class TFAddModule;
+class TFAddUsrPrm;
+class TFMoveModule;
 namespace platform::ui {
 class ButtonPanel;
 class StringGrid;
@@ -36,6 +39,8 @@ class TFProfi_Dev : public platform::ui::LoadingDialog, public profibus::SlaveEd
   // Presets the fields and controls, opens the dialog, and after OK hands
   // back the edit texts, the ticks and GSDFile.
   std::optional<profibus::SlaveEditorResult> EditSlave(const profibus::SlaveEditorPreset& preset) override;
+  // The dialogs the module and user-parameter buttons open.
+  void SetModuleDialogs(TFAddModule* add_module, TFAddUsrPrm* user_prm, TFMoveModule* move_module);
 
   // Runs the show first: a GSD file that is missing or refused is reported,
   // and the dialog then does not open (Rejected).
@@ -230,4 +235,7 @@ class TFProfi_Dev : public platform::ui::LoadingDialog, public profibus::SlaveEd
 
   int variant_;
   bool load_failed_ = false;
+  TFAddModule* add_module_ = nullptr;
+  TFAddUsrPrm* user_prm_ = nullptr;
+  TFMoveModule* move_module_ = nullptr;
 };

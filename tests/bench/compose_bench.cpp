@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bench_main.h"
-#include "core/store/device_image.h"
+#include "image/device_image.h"
 #include "platform/files.h"
 #include "platform/xml.h"
 #include "profibus/gsd_model.h"

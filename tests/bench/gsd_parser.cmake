@@ -1,1 +1,1 @@
-tesslar_add_benchmark(gsd_parser_bench SOURCES gsd_parser_bench.cpp LIBS tesslar_core)
+tesslar_add_benchmark(gsd_parser_bench SOURCES gsd_parser_bench.cpp LIBS profibus_core)

@@ -1,4 +1,4 @@
-#include "core/update/can_update_dialog.h"
+#include "app/can_update_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "core_gui/update_fixture.h"
+#include "app/update_fixture.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/title_panel.h"
 

@@ -17,9 +17,9 @@
 #include "can_updater_config.h"
 #include "core/language.h"
 #include "core/program_state.h"
-#include "core/store/device_image.h"
-#include "core/update/can_update_dialog.h"
-#include "core/update/start_program.h"
+#include "image/device_image.h"
+#include "app/can_update_dialog.h"
+#include "core/start_program.h"
 #include "core/variants.h"
 #include "support/temp_dir.h"
 

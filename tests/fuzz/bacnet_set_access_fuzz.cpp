@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "core/language.h"
-#include "core/store/device_image.h"
+#include "image/device_image.h"
 #include "gateway/bacnet_set_access_tables.h"
-#include "gateway/export/bacnet_objects_list.h"
+#include "export/bacnet_objects_list.h"
 #include "platform/xml.h"
 
 namespace {

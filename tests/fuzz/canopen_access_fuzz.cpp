@@ -5,7 +5,7 @@
 
 #include "gateway/canopen_check.h"
 #include "gateway/canopen_file.h"
-#include "gateway/export/eds_writer.h"
+#include "export/eds_writer.h"
 #include "platform/xml.h"
 
 // Any file either fails to parse (reported) or reads, as each of the three

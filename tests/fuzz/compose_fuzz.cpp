@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/device_image.h"
+#include "image/device_image.h"
 
 namespace {
 

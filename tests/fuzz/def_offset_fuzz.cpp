@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/store/device_image.h"
+#include "image/device_image.h"
 #include "platform/xml.h"
 #include "profibus/def_offset_check.h"
 #include "profibus/def_offset_file.h"

@@ -16,10 +16,10 @@
 
 #include "core/language.h"
 #include "core/program_state.h"
-#include "core/store/device_image.h"
+#include "image/device_image.h"
 #include "core/variants.h"
 #include "gateway/eng_unit_picker_dialog.h"
-#include "gateway/export/bacnet_objects_list_flow.h"
+#include "app/bacnet_objects_list_flow.h"
 #include "platform/files.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"

@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-#include "core/forms.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
@@ -80,7 +79,6 @@ class NetworkEditor : public testing::Test {
   void SetUp() override { core::LoadDefaultTexts(); }
   void TearDown() override {
     dialog.reset();
-    FMasterOptions = nullptr;
     master_options.reset();
     core::ResetProgramState();
     core::LoadDefaultTexts();
@@ -97,9 +95,9 @@ class NetworkEditor : public testing::Test {
     core::g_project_dir = project.path();
     core::set_files(variant);
     master_options = std::make_unique<TFMasterOptions>();
-    FMasterOptions = master_options.get();
     dialog = std::make_unique<TFPROFI_Network>();
     dialog->SetSlaveEditor(&editor);
+    dialog->SetMasterOptions(master_options.get());
     return *dialog;
   }
   void Open() {

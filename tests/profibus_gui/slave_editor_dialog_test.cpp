@@ -24,7 +24,6 @@
 #include <string>
 #include <vector>
 
-#include "core/forms.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
@@ -135,15 +134,17 @@ void ApplyUser(TFProfi_Dev& d, int p, const char* value) {
   d.LbButton4->click();
 }
 
+// The editor's module dialogs, as the tests reach them.
+TFAddModule* FAddModule = nullptr;
+TFAddUsrPrm* FAddUsrPrm = nullptr;
+TFMoveModule* FMoveModule = nullptr;
+
 class SlaveEditorTest : public testing::Test {
  protected:
   void SetUp() override { core::LoadDefaultTexts(); }
   void TearDown() override {
     network.reset();
-    FPROFI_Network = nullptr;
-    FMasterOptions = nullptr;
     master_options.reset();
-    FProfi_Dev = nullptr;
     editor.reset();
     FAddModule = nullptr;
     FAddUsrPrm = nullptr;
@@ -166,11 +167,8 @@ class SlaveEditorTest : public testing::Test {
     core::g_project_dir = project.path();
     core::set_files(variant);
     network = std::make_unique<TFPROFI_Network>();
-    FPROFI_Network = network.get();
     editor = std::make_unique<TFProfi_Dev>();
-    FProfi_Dev = editor.get();
     master_options = std::make_unique<TFMasterOptions>();
-    FMasterOptions = master_options.get();
     add_module = std::make_unique<TFAddModule>();
     FAddModule = add_module.get();
     user_prm = std::make_unique<TFAddUsrPrm>();
@@ -178,6 +176,8 @@ class SlaveEditorTest : public testing::Test {
     move_module = std::make_unique<TFMoveModule>();
     FMoveModule = move_module.get();
     network->SetSlaveEditor(editor.get());
+    network->SetMasterOptions(master_options.get());
+    editor->SetModuleDialogs(FAddModule, FAddUsrPrm, FMoveModule);
     return *editor;
   }
 

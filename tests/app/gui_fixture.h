@@ -1,0 +1,67 @@
+// A main window of a chosen variant over a fresh program folder, with its
+// dialogs, message boxes recorded.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "app/forms.h"
+#include "app/main_window.h"
+#include "core/program_state.h"
+#include "core/variants.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/shell_open.h"
+#include "support/temp_dir.h"
+
+class MainWindowFixture : public testing::Test {
+ protected:
+  void TearDown() override {
+    window.reset();
+    platform::ui::SetWebOpenerForTests(nullptr);
+    core::ResetProgramState();
+    core::g_product_variant = saved_variant_;
+  }
+
+  TFTesslareFirmWare& Start(int variant) {
+    core::ResetProgramState();
+    core::g_product_variant = variant;
+    window = std::make_unique<TFTesslareFirmWare>(app.path().string());
+    core::CreateForms(window.get());
+    return *window;
+  }
+
+  // Runs action and closes, as Cancel, the first modal dialog it opens; the
+  // dialog's class name, or "" when it opened none. Looks on every turn of
+  // the event loop while action runs, so events processed before the dialog
+  // opens do not miss it.
+  static std::string ModalOpenedBy(const std::function<void()>& action) {
+    std::string shown;
+    QTimer closer;
+    closer.setInterval(0);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        shown = dialog->metaObject()->className();
+        closer.stop();
+        dialog->reject();
+      }
+    });
+    closer.start();
+    action();
+    closer.stop();
+    return shown;
+  }
+
+  test_support::TempDir app;
+  platform::ui::MessageRecorder messages;
+  std::unique_ptr<TFTesslareFirmWare> window;
+
+ private:
+  int saved_variant_ = core::g_product_variant;
+};
