@@ -6,25 +6,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
+#include <optional>
+
+#include "can_updater/file_read.h"
 
 namespace can_updater {
 namespace {
 
 constexpr std::size_t kChunk = 200;
-
-// Up to count bytes; fewer only at the end of the file or on an error.
-std::size_t ReadUpTo(int fd, char* buffer, std::size_t count) {
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t n = ::read(fd, buffer + done, count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<std::size_t>(n);
-  }
-  return done;
-}
 
 bool Compare(int first, int second) {
   struct stat st {};
@@ -34,11 +24,11 @@ bool Compare(int first, int second) {
   std::array<char, kChunk> b;
   for (std::size_t done = 0; done < length;) {
     const std::size_t want = std::min(kChunk, length - done);
-    const std::size_t got_a = ReadUpTo(first, a.data(), want);
-    if (got_a == 0) return false;  // the written file changed under us
-    if (ReadUpTo(second, b.data(), got_a) != got_a) return false;
-    if (std::memcmp(a.data(), b.data(), got_a) != 0) return false;
-    done += got_a;
+    const std::optional<std::size_t> got_a = ReadUpTo(first, a.data(), want);
+    if (!got_a || *got_a == 0) return false;  // a read error, or the written file changed under us
+    if (ReadUpTo(second, b.data(), *got_a) != got_a) return false;
+    if (std::memcmp(a.data(), b.data(), *got_a) != 0) return false;
+    done += *got_a;
   }
   return true;
 }

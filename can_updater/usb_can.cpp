@@ -10,6 +10,7 @@
 
 #include "can_updater/adapter_lines.h"
 #include "can_updater/command_text.h"
+#include "can_updater/file_read.h"
 #include "can_updater/memory_map.h"
 #include "can_updater/read_back.h"
 
@@ -24,19 +25,6 @@ bool WriteAll(int fd, const uint8_t* data, std::size_t count) {
     const ssize_t n = ::write(fd, data, count);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return false;
-    data += n;
-    count -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Up to count bytes; false on a read error.
-bool ReadUpTo(int fd, uint8_t* data, std::size_t count) {
-  while (count > 0) {
-    const ssize_t n = ::read(fd, data, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
     data += n;
     count -= static_cast<std::size_t>(n);
   }
