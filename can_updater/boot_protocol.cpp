@@ -25,13 +25,7 @@ bool BootProtocol::Pause(std::chrono::microseconds duration) {
 }
 
 bool BootProtocol::PumpedPauses(int times) {
-  // Slice i ends at start + i slices: the pumps' time is not added.
-  const auto start = sleeper_.Now();
-  for (int i = 1; i <= times; ++i) {
-    if (!SleepUntilOrStop(sleeper_, start + timing_.search_slice * i, timing_.poll, stop_)) return false;
-    pump_.ProcessMessages();
-  }
-  return !stop_.load(std::memory_order_relaxed);
+  return can_updater::PumpedPauses(sleeper_, pump_, times, timing_.search_slice, timing_.poll, stop_);
 }
 
 bool BootProtocol::WakeAndRequest() {

@@ -23,4 +23,14 @@ bool SleepUntilOrStop(ISleeper& sleeper, ISleeper::TimePoint deadline, std::chro
   return false;
 }
 
+bool PumpedPauses(ISleeper& sleeper, IMessagePump& pump, int times, std::chrono::microseconds slice,
+                  std::chrono::microseconds step, const std::atomic<bool>& stop) {
+  const auto start = sleeper.Now();
+  for (int i = 1; i <= times; ++i) {
+    if (!SleepUntilOrStop(sleeper, start + slice * i, step, stop)) return false;
+    pump.ProcessMessages();
+  }
+  return !stop.load(std::memory_order_relaxed);
+}
+
 }  // namespace can_updater

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "can_updater/message_pump.h"
+
 namespace can_updater {
 
 class ISleeper {
@@ -29,5 +31,12 @@ class SteadySleeper final : public ISleeper {
 // so their overshoots do not add up.
 bool SleepUntilOrStop(ISleeper& sleeper, ISleeper::TimePoint deadline, std::chrono::microseconds step,
                       const std::atomic<bool>& stop);
+
+// times pauses of slice each, the window's messages processed after each.
+// Pause i ends at a deadline of start + i slices, so the pumps' time is not
+// added; each sleeps in steps of at most step. A stop request, also one made
+// by a pumped handler, ends it; false once stop is set.
+bool PumpedPauses(ISleeper& sleeper, IMessagePump& pump, int times, std::chrono::microseconds slice,
+                  std::chrono::microseconds step, const std::atomic<bool>& stop);
 
 }  // namespace can_updater

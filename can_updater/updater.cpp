@@ -89,10 +89,6 @@ void Updater::Pause(std::chrono::microseconds duration) {
   if (!closing_) sleeper_.SleepFor(duration);
 }
 
-void Updater::PauseUntil(ISleeper::TimePoint deadline) {
-  if (!closing_) sleeper_.SleepUntil(deadline);
-}
-
 void Updater::Text(WindowLabel label, std::string_view text) { sink_.ShowText(label, std::string(text)); }
 
 void Updater::Show(const AutoLabel& Init, const AutoLabel& Firm, const AutoLabel& Proj) {
@@ -344,11 +340,7 @@ Updater::StepEnd Updater::FirmwareStep(const CommandLine& line) {
   }
   Pause(sequence_.step_pause);
   bool recorded = worker_->Write_Internal_Data(12, 0, 2) == kJobStarted;
-  const auto start = sleeper_.Now();
-  for (int i = 1; recorded && i <= kRecordPauses; ++i) {
-    PauseUntil(start + sequence_.short_pause * i);  // the pumps' time is not added
-    pump_.ProcessMessages();
-  }
+  if (recorded) PumpedPauses(sleeper_, pump_, kRecordPauses, sequence_.short_pause, timing_.poll, closing_);
   recorded = recorded && WaitSingleJob(*worker_, sleeper_, std::chrono::microseconds(0)) == JobResult::kDone;
   if (!recorded) {
     ShowFirm(kLabelError);

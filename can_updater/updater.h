@@ -4,6 +4,7 @@
 // its messages through the pump where the waits do so.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -119,7 +120,6 @@ class Updater {
   void ShowProj(const AutoLabel& Proj) { Show(init_, firm_, Proj); }
   void Text(WindowLabel label, std::string_view text);
   void Pause(std::chrono::microseconds duration);
-  void PauseUntil(ISleeper::TimePoint deadline);
 
   PortFactory ports_;
   ISleeper& sleeper_;
@@ -130,7 +130,7 @@ class Updater {
   const SequenceTiming sequence_;
   std::unique_ptr<TUSB_CAN> worker_;
   bool running_ = false;
-  bool closing_ = false;
+  std::atomic<bool> closing_{false};  // a stop request for the pumped pauses
   AutoLabel init_ = kWaiting;
   AutoLabel firm_ = kWaiting;
   AutoLabel proj_ = kWaiting;

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "boot_schedule.h"
 #include "can_updater/boot_protocol.h"
+#include "can_updater/sleeper.h"
 #include "can_updater/timing.h"
 #include "fakes.h"
 
@@ -19,25 +21,10 @@ using namespace std::chrono_literals;
 using can_test::CountingPump;
 using can_test::FakePort;
 using can_test::FakeSleeper;
+using can_test::Gap;
 
 // The second report comes from the boot loader: it is in its boot loader.
 constexpr const char* kInBootBatch = "PR=220559FE 3034313030303030 8\r\nPR=220559FF 3030303030303030 8\r\n";
-
-// The time from one write to the next: the pauses between them, in ms, and
-// how many sleeps end there (each ending one overshoot late).
-struct Gap {
-  int ms;
-  int sleeps;
-};
-
-const std::vector<Gap> kSetUpLines = {{10, 1}, {10, 1}, {10, 1}, {10, 1}, {10, 1}};
-const std::vector<Gap> kQuery = {{10, 1}, {20, 2}};  // frame 0, frame 1, closing frame
-
-std::vector<Gap> Joined(std::initializer_list<std::vector<Gap>> parts) {
-  std::vector<Gap> all;
-  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 
 struct PauseCase {
   const char* name;
@@ -46,14 +33,8 @@ struct PauseCase {
 };
 
 const PauseCase kPauseCases[] = {
-    // Lines; after the last one three wakes and the boot request; then
-    // 10 + 1,000 ms, the 1 Mbit/s line, 100 + 3,000 ms, the query.
-    {"GivenRate", 8, Joined({kSetUpLines, {{10, 1}, {10, 1}, {10, 1}, {10, 1}, {1010, 2}, {3100, 2}}, kQuery})},
-    // Lines; the rate line of 20 kbit/s, 100 ms, wakes and boot request;
-    // 10 ms and ten pumped 50 ms slices; the 1 Mbit/s line, 100 ms and sixty
-    // slices; the query.
-    {"Search", 0,
-     Joined({kSetUpLines, {{10, 1}, {100, 1}, {10, 1}, {10, 1}, {10, 1}, {510, 2}, {3100, 2}}, kQuery})},
+    {"GivenRate", 8, can_test::kGivenRateGaps},
+    {"Search", 0, can_test::kSearchGaps},
 };
 
 class BootEntryPauses : public testing::TestWithParam<PauseCase> {};
@@ -83,9 +64,8 @@ TEST_P(BootEntryPauses, EachPauseEndsOneOvershootAfterItsDeadline) {
     };
     ASSERT_EQ(boot_writes, c.boot_entry.size() + 1);
     check(0, c.boot_entry);
-    // The 1 Mbit/s line, 100 ms, the go command in two frames and the closing frame.
-    ASSERT_EQ(port.writes.size(), boot_writes + 4);
-    check(boot_writes, {{100, 1}, {10, 1}, {20, 2}});
+    ASSERT_EQ(port.writes.size(), boot_writes + can_test::kGoToAppGaps.size() + 1);
+    check(boot_writes, can_test::kGoToAppGaps);
   }
 }
 
@@ -109,5 +89,50 @@ TEST(BootEntry, AStopRequestEndsALongPauseAtItsNextPoll) {
   EXPECT_LT(sleeper.Elapsed(), kRequestAt + timing.poll);
   EXPECT_EQ(port.polls, 0);
 }
+
+struct PumpedCase {
+  const char* name;
+  int times;
+  std::chrono::microseconds pump_takes;  // time each pump spends
+  int stop_at_pump;                      // its handler asks to stop; 0: asked before the start, -1: never
+  bool result;
+  int pumps;
+};
+
+const PumpedCase kPumpedCases[] = {
+    {"AllSlices", 11, 0us, -1, true, 11},
+    {"PumpsTimeNotAdded", 11, 30ms, -1, true, 11},
+    {"StopFromAPump", 11, 0us, 3, false, 3},
+    {"StopBeforeTheStart", 11, 0us, 0, false, 0},
+    {"NoSlices", 0, 0us, -1, true, 0},
+};
+
+class PumpedPauses : public testing::TestWithParam<PumpedCase> {};
+
+// Pump i comes one overshoot after start + i slices, however long the pumps
+// take and however many steps each slice sleeps in.
+TEST_P(PumpedPauses, EachPumpFollowsItsDeadline) {
+  const PumpedCase& c = GetParam();
+  constexpr auto kSlice = 100ms;
+  constexpr auto kOvershoot = 700us;
+  FakeSleeper sleeper(nullptr, kOvershoot);
+  CountingPump pump;
+  std::atomic<bool> stop{c.stop_at_pump == 0};
+  std::vector<std::chrono::microseconds> pumped_at;
+  pump.on_pump = [&] {
+    pumped_at.push_back(sleeper.Elapsed());
+    if (c.pump_takes.count() > 0) sleeper.SleepFor(c.pump_takes - kOvershoot);
+    if (pump.calls == c.stop_at_pump) stop = true;
+  };
+  EXPECT_EQ(can_updater::PumpedPauses(sleeper, pump, c.times, kSlice, 10ms, stop), c.result);
+  EXPECT_EQ(pump.calls, c.pumps);
+  ASSERT_EQ(pumped_at.size(), static_cast<std::size_t>(c.pumps));
+  for (int i = 0; i < c.pumps; ++i) EXPECT_EQ(pumped_at[i], kSlice * (i + 1) + kOvershoot) << "pump " << i + 1;
+  // Nothing is slept after the last pump, nor after a stop request.
+  EXPECT_EQ(sleeper.Elapsed(), pumped_at.empty() ? 0us : pumped_at.back() + c.pump_takes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PumpedPauses, testing::ValuesIn(kPumpedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "boot_schedule.h"
 #include "can_updater/command_line.h"
 #include "support/temp_dir.h"
 #include "updater_rig.h"
@@ -26,18 +27,6 @@ using can_test::UpdaterRig;
 using test_support::CanDeviceSimulator;
 using test_support::TempDir;
 using Clock = CanDeviceSimulator::Clock;
-
-// The pauses between the window thread's lines, in ms, as the protocol
-// gives them.
-const std::vector<double> kGivenRate = {10, 10, 10, 10, 10,  // set-up lines
-                                        10, 10, 10, 10,      // the last line and three wakes
-                                        1010, 3100,          // boot request; 1 Mbit/s line
-                                        10, 20};             // the query's frames
-const std::vector<double> kSearch = {10, 10, 10, 10, 10, 10,  // set-up lines
-                                     100, 10, 10, 10,         // 20 kbit/s line; three wakes
-                                     510, 3100,               // boot request, ten slices; 1 Mbit/s line, sixty
-                                     10, 20};
-const std::vector<double> kGoToApp = {100, 10, 20};
 
 double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -68,8 +57,9 @@ class RealTime {
 // Each pause of one kind, as long as every run made it.
 class Pauses {
  public:
-  Pauses(const char* name, const std::vector<double>& expected)
-      : name_(name), expected_(expected), runs_(expected.size()) {}
+  Pauses(const char* name, const std::vector<can_test::Gap>& gaps) : name_(name), runs_(gaps.size()) {
+    for (const can_test::Gap& gap : gaps) expected_.push_back(gap.ms);
+  }
 
   // The window thread's writes from first on: every pause at least its value.
   void Add(const std::vector<CanDeviceSimulator::Write>& writes, std::size_t first) {
@@ -148,14 +138,14 @@ void BootEntryRun(int index, uint32_t device_rate, Pauses& boot, Pauses& go) {
   ASSERT_TRUE(rig.worker->GO_TO_APP());
   const auto writes = WritesOf(rig.sim, std::this_thread::get_id());
   boot.Add(writes, 0);
-  go.Add(writes, writes.size() - kGoToApp.size() - 1);
+  go.Add(writes, writes.size() - can_test::kGoToAppGaps.size() - 1);
 }
 
 TEST(AutomaticSequencePace, PausesLastTheirValueAndNoMore) {
   const RealTime real_time;
-  Pauses given("given rate", kGivenRate);
-  Pauses search("search", kSearch);
-  Pauses go("go to application", kGoToApp);
+  Pauses given("given rate", can_test::kGivenRateGaps);
+  Pauses search("search", can_test::kSearchGaps);
+  Pauses go("go to application", can_test::kGoToAppGaps);
 
   UpdaterRig rig({}, {}, true, can_updater::Timing(), can_updater::SequenceTiming());
   TempDir dir;
@@ -165,7 +155,7 @@ TEST(AutomaticSequencePace, PausesLastTheirValueAndNoMore) {
   ASSERT_EQ(rig.sink.labels.back()[2].text, "OK");
   const auto writes = WritesOf(rig.sim, std::this_thread::get_id());
   given.Add(writes, 0);
-  go.Add(writes, writes.size() - kGoToApp.size() - 1);
+  go.Add(writes, writes.size() - can_test::kGoToAppGaps.size() - 1);
 
   // The sequence's own pauses lie between jobs of the worker, after the
   // window has seen each job end: each runs from the device's last answer
