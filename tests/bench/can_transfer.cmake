@@ -7,5 +7,6 @@ if(NOT TARGET GTest::gtest)
 endif()
 tesslar_add_benchmark(can_transfer_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/can_transfer_bench.cpp ${CMAKE_SOURCE_DIR}/tests/support/can_device_simulator.cpp
+          ${CMAKE_SOURCE_DIR}/tests/support/pty.cpp
   LIBS can_updater_core GTest::gtest)
 target_include_directories(can_transfer_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "can_updater/job_waits.h"
 #include "can_updater/sleeper.h"
@@ -86,5 +89,17 @@ inline std::string Pattern(std::size_t size, unsigned seed = 1) {
 }
 
 inline std::vector<uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+// Command texts the device received with that command code at that address.
+inline std::vector<std::string> CommandsAt(const test_support::CanDeviceSimulator& sim, const char* code,
+                                           uint32_t address) {
+  char head[9];
+  std::snprintf(head, sizeof head, "00%06X", address);
+  std::vector<std::string> found;
+  for (const std::string& text : sim.Commands()) {
+    if (text.compare(0, 8, head) == 0 && text.compare(8, 2, code) == 0) found.push_back(text);
+  }
+  return found;
+}
 
 }  // namespace can_test

@@ -1,63 +1,31 @@
 #include "platform/serial_port.h"
 
-#include <asm/termbits.h>
-#include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <chrono>
 #include <string>
+#include <thread>
 
+#include "support/pty.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-// A pseudo-terminal whose slave side the port under test opens.
-class Pty {
- public:
-  Pty() {
-    master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
-    path_ = ::ptsname(master_);
-  }
-  ~Pty() { HangUp(); }
-  const std::string& path() const { return path_; }
-  int master() const { return master_; }
-  void HangUp() {
-    if (master_ >= 0) ::close(master_);
-    master_ = -1;
-  }
-  // What the port wrote, waiting up to 1 s for count bytes.
-  std::string ReadMaster(std::size_t count) {
-    std::string got;
-    while (got.size() < count) {
-      struct pollfd pfd {master_, POLLIN, 0};
-      if (::poll(&pfd, 1, 1000) <= 0) break;
-      char buffer[256];
-      const ssize_t n = ::read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-  uint32_t Rate() const {
-    struct termios2 tio {};
-    ::ioctl(master_, TCGETS2, &tio);
-    return tio.c_ospeed;
-  }
-
- private:
-  int master_ = -1;
-  std::string path_;
-};
+using test_support::Pty;
 
 platform::SerialSettings Quick() { return {3000000, std::chrono::milliseconds(200), std::chrono::milliseconds(200)}; }
+
+// Whether count bytes wait in the port within a bound no loaded machine reaches.
+bool Arrived(platform::SerialPort& port, long count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (port.BytesWaiting() < count && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port.BytesWaiting() >= count;
+}
 
 TEST(SerialPort, RawEightBitsNoEchoNoTranslation) {
   Pty pty;
@@ -68,7 +36,7 @@ TEST(SerialPort, RawEightBitsNoEchoNoTranslation) {
   EXPECT_EQ(pty.ReadMaster(6), "AB\r\n\x80\xFF");  // LF not turned into CR LF
 
   ASSERT_EQ(::write(pty.master(), "PR=1\r\n\x03\x80", 8), 8);
-  for (int i = 0; i < 100 && port.BytesWaiting() < 8; ++i) ::usleep(1000);
+  ASSERT_TRUE(Arrived(port, 8));
   ASSERT_EQ(port.BytesWaiting(), 8);
   char buffer[16];
   ASSERT_EQ(port.Read(buffer, 8), 8u);
@@ -150,7 +118,7 @@ TEST(SerialPort, PurgeDropsUnreadInput) {
   platform::SerialPort port;
   port.Open(pty.path(), Quick());
   ASSERT_EQ(::write(pty.master(), "stale", 5), 5);
-  for (int i = 0; i < 100 && port.BytesWaiting() < 5; ++i) ::usleep(1000);
+  ASSERT_TRUE(Arrived(port, 5));
   port.PurgeInput();
   EXPECT_EQ(port.BytesWaiting(), 0);
 }

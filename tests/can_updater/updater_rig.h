@@ -89,18 +89,6 @@ inline std::vector<std::string> AllStepsArgs(const std::string& port, const test
   return {port, "8", "FW", "FR", "PW", "PR", firmware_file.string(), (dir.path() / "bin").string() + "/"};
 }
 
-// Command texts the device received with that command code at that address.
-inline std::vector<std::string> CommandsAt(const test_support::CanDeviceSimulator& sim, const char* code,
-                                           uint32_t address) {
-  char head[9];
-  std::snprintf(head, sizeof head, "00%06X", address);
-  std::vector<std::string> found;
-  for (const std::string& text : sim.Commands()) {
-    if (text.compare(0, 8, head) == 0 && text.compare(8, 2, code) == 0) found.push_back(text);
-  }
-  return found;
-}
-
 // Names of the files in a folder and below, sorted.
 inline std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
   std::vector<std::string> names;

@@ -18,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using can_test::Bytes;
+using can_test::CommandsAt;
 using can_test::InBoot;
 using can_test::Pattern;
 using can_test::Rig;
@@ -26,17 +27,6 @@ using can_updater::ReadBackOutcome;
 using can_updater::TUSB_CAN;
 using test_support::CanDeviceSimulator;
 using test_support::TempDir;
-
-// Command texts the device received with that command code at that address.
-std::vector<std::string> CommandsAt(const CanDeviceSimulator& sim, const char* code, uint32_t address) {
-  char head[9];
-  std::snprintf(head, sizeof head, "00%06X", address);
-  std::vector<std::string> found;
-  for (const std::string& text : sim.Commands()) {
-    if (text.compare(0, 8, head) == 0 && text.compare(8, 2, code) == 0) found.push_back(text);
-  }
-  return found;
-}
 
 uint32_t Sum(const std::string& bytes) {
   return std::accumulate(bytes.begin(), bytes.end(), 0u,

@@ -114,10 +114,7 @@ CanDeviceSimulator::CanDeviceSimulator(CanSimOptions options)
     can_enabled_ = true;
     can_rate_ = kBootRate;
   }
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) throw std::runtime_error("no pty");
-  slave_path_ = ::ptsname(master_);
-  slave_ = ::open(slave_path_.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  slave_ = ::open(pty_.path().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (slave_ < 0) throw std::runtime_error("pty slave does not open");
   SetRaw(slave_);  // a cooked slave would echo the adapter's reports back to it
   if (::pipe2(wake_, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
@@ -133,7 +130,6 @@ CanDeviceSimulator::~CanDeviceSimulator() {
   const char stop = 0;
   (void)!::write(wake_[1], &stop, 1);
   thread_.join();
-  if (master_ >= 0) ::close(master_);
   if (slave_ >= 0) ::close(slave_);
   ::close(wake_[0]);
   ::close(wake_[1]);
@@ -189,13 +185,13 @@ void CanDeviceSimulator::Run() {
   char buffer[4096];
   for (;;) {
     // Blocks until the updater writes or the simulator ends.
-    struct pollfd fds[2] = {{master_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+    struct pollfd fds[2] = {{pty_.master(), POLLIN, 0}, {wake_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0) {
       if (errno == EINTR) continue;
       return;
     }
     if (fds[1].revents != 0) return;
-    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    const ssize_t n = ::read(pty_.master(), buffer, sizeof buffer);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) return;
     const Clock::time_point arrived = Clock::now();
@@ -215,7 +211,7 @@ void CanDeviceSimulator::Run() {
       Clock::time_point sent{};
       const auto send = [&] {
         sent = Clock::now();
-        return ::write(master_, chunk.data(), chunk.size()) >= 0;
+        return ::write(pty_.master(), chunk.data(), chunk.size()) >= 0;
       };
       for (const Out& part : out) {
         if (part.before.count() > 0) {
@@ -243,18 +239,11 @@ void CanDeviceSimulator::HangUp() {
   {
     std::lock_guard lock(mutex_);
     hung_up_ = true;
-    ::close(master_);  // every slave descriptor now fails with EIO
-    master_ = -1;
+    pty_.HangUp();
     ::close(slave_);
     slave_ = -1;
   }
   changed_.notify_all();
-}
-
-uint32_t CanDeviceSimulator::ReadSerialRate() const {
-  struct termios2 tio {};
-  if (::ioctl(master_, TCGETS2, &tio) != 0) return 0;
-  return tio.c_ospeed;
 }
 
 std::chrono::microseconds CanDeviceSimulator::FrameTime() const {
@@ -264,7 +253,7 @@ std::chrono::microseconds CanDeviceSimulator::FrameTime() const {
 
 bool CanDeviceSimulator::HandleLine(const std::string& line, Clock::time_point arrived, std::vector<Out>& out) {
   std::lock_guard lock(mutex_);
-  const uint32_t serial_rate = ReadSerialRate();
+  const uint32_t serial_rate = pty_.Rate();
   constexpr std::string_view kSend = "SEND_PACKET=";
   if (line.rfind(kSend, 0) == 0) {
     Frame frame{};
@@ -448,29 +437,13 @@ void CanDeviceSimulator::SetMemory(uint32_t address, std::span<const uint8_t> by
   std::copy(bytes.begin(), bytes.end(), memory_.begin() + address);
 }
 
-bool CanDeviceSimulator::InBoot() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return in_boot_;
-}
+bool CanDeviceSimulator::InBoot() const { return Drained(in_boot_); }
 
-int CanDeviceSimulator::GoToAppCount() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return go_to_app_;
-}
+int CanDeviceSimulator::GoToAppCount() const { return Drained(go_to_app_); }
 
-int CanDeviceSimulator::BootRequests() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return boot_requests_;
-}
+int CanDeviceSimulator::BootRequests() const { return Drained(boot_requests_); }
 
-std::vector<CanDeviceSimulator::Line> CanDeviceSimulator::Lines() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return lines_;
-}
+std::vector<CanDeviceSimulator::Line> CanDeviceSimulator::Lines() const { return Drained(lines_); }
 
 std::vector<std::string> CanDeviceSimulator::Commands() const {
   std::vector<std::string> texts;
@@ -478,11 +451,7 @@ std::vector<std::string> CanDeviceSimulator::Commands() const {
   return texts;
 }
 
-std::vector<CanDeviceSimulator::Command> CanDeviceSimulator::CommandLog() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return commands_;
-}
+std::vector<CanDeviceSimulator::Command> CanDeviceSimulator::CommandLog() const { return Drained(commands_); }
 
 std::vector<CanDeviceSimulator::Write> CanDeviceSimulator::Writes() const {
   std::lock_guard lock(mutex_);
@@ -491,26 +460,14 @@ std::vector<CanDeviceSimulator::Write> CanDeviceSimulator::Writes() const {
 
 uint32_t CanDeviceSimulator::SerialRate() const {
   std::lock_guard lock(mutex_);
-  return master_ >= 0 ? ReadSerialRate() : 0;
+  return pty_.Rate();
 }
 
-uint32_t CanDeviceSimulator::AdapterCanRate() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return can_rate_;
-}
+uint32_t CanDeviceSimulator::AdapterCanRate() const { return Drained(can_rate_); }
 
-int CanDeviceSimulator::FramesSent() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return frames_sent_;
-}
+int CanDeviceSimulator::FramesSent() const { return Drained(frames_sent_); }
 
-int CanDeviceSimulator::ReportsWritten() const {
-  Drain();
-  std::lock_guard lock(mutex_);
-  return reports_;
-}
+int CanDeviceSimulator::ReportsWritten() const { return Drained(reports_); }
 
 void CanDeviceSimulator::ClearLog() {
   Drain();

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/serial_port.h"
+#include "support/pty.h"
 
 namespace test_support {
 
@@ -70,7 +71,7 @@ class CanDeviceSimulator {
   CanDeviceSimulator(const CanDeviceSimulator&) = delete;
   CanDeviceSimulator& operator=(const CanDeviceSimulator&) = delete;
 
-  const std::string& port_path() const { return slave_path_; }
+  const std::string& port_path() const { return pty_.path(); }
   // A termios port (platform::SerialPort) whose writes the simulator counts
   // and stamps; it must not outlive the simulator.
   std::unique_ptr<platform::ISerialPort> NewPort();
@@ -121,16 +122,21 @@ class CanDeviceSimulator {
   void Answer(const std::vector<std::array<uint8_t, 8>>& payloads, uint32_t id, std::vector<Out>& out);
   std::string Report(uint32_t id, const std::array<uint8_t, 8>& data) const;
   std::chrono::microseconds FrameTime() const;
-  uint32_t ReadSerialRate() const;
   void HangUp();
   void Drain() const;
+  // A copy of field once every byte written is handled.
+  template <typename T>
+  T Drained(const T& field) const {
+    Drain();
+    std::lock_guard lock(mutex_);
+    return field;
+  }
   void Written(std::string_view bytes, Clock::time_point at);  // from a TapPort
 
   CanSimOptions options_;
-  int master_ = -1;
+  Pty pty_;  // hung up when the adapter vanishes
   int slave_ = -1;  // held so the master stays readable when the updater closes
   int wake_[2] = {-1, -1};  // ends the blocked reader
-  std::string slave_path_;
   std::thread thread_;
   std::atomic<bool> running_{true};
 

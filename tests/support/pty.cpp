@@ -1,8 +1,11 @@
 #include "support/pty.h"
 
+#include <asm/termbits.h>
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -16,6 +19,7 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& step) { throw std::runtime_error(step + ": " + std::strerror(errno)); }
 
+constexpr int kReadBoundMs = 10000;
 
 }  // namespace
 
@@ -31,7 +35,31 @@ Pty::Pty() {
   path_ = ::ptsname(master_);
 }
 
-Pty::~Pty() { ::close(master_); }
+Pty::~Pty() { HangUp(); }
+
+void Pty::HangUp() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+std::string Pty::ReadMaster(std::size_t count) {
+  std::string got;
+  while (got.size() < count) {
+    struct pollfd pfd {master_, POLLIN, 0};
+    if (::poll(&pfd, 1, kReadBoundMs) <= 0) break;
+    char buffer[256];
+    const ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+uint32_t Pty::Rate() const {
+  struct termios2 tio {};
+  if (::ioctl(master_, TCGETS2, &tio) != 0) return 0;
+  return tio.c_ospeed;
+}
 
 DeniedNode::DeniedNode(std::string node, unsigned mode) : node_(std::move(node)) {
   struct stat st {};

@@ -1,6 +1,8 @@
 // A pseudo-terminal whose slave side stands in for a serial device node.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace test_support {
@@ -13,7 +15,14 @@ class Pty {
   Pty& operator=(const Pty&) = delete;
 
   const std::string& path() const { return path_; }  // the slave side, /dev/pts/N
-  int master() const { return master_; }
+  int master() const { return master_; }              // -1 once hung up
+
+  // Closes the master: the device is gone, every slave descriptor fails with EIO.
+  void HangUp();
+  // What the slave side wrote, until count bytes came or none came for 10 s.
+  std::string ReadMaster(std::size_t count);
+  // The slave side's output rate as last set; 0 once hung up.
+  uint32_t Rate() const;
 
  private:
   int master_ = -1;
