@@ -12,17 +12,18 @@
 #include <memory>
 
 #include "../export/export_test_support.h"
+#include "app/gateway_gsd_flow.h"
+#include "app/gsdml_export_flow.h"
+#include "app/profinet_file_name_dialog.h"
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
-#include "app/gateway_gsd_flow.h"
 #include "export/gateway_gsd_writer.h"
-#include "app/gsdml_export_flow.h"
-#include "app/profinet_file_name_dialog.h"
 #include "platform/files.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/title_panel.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -34,23 +35,15 @@ using platform::ui::RecordedBox;
 constexpr const char* kName = "GSDML-V2.25-Korvex-KD48114-20130109.xml";
 constexpr const char* kLine2Name = "GSDML-V2.25-Korvex-KD48114_Line2-20130109.xml";
 
-class ExportFixture : public testing::Test {
+class ExportFixture : public test_support::ProjectTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = 6;
-    core::g_product_code = core::Variant(6).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(6);
+    OpenProject(6);
     dialog = std::make_unique<TFProfinetFileName>();
   }
   void TearDown() override {
     dialog.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   // Runs once the name dialog is up; a dialog that never shows leaves it unrun.
@@ -71,14 +64,10 @@ class ExportFixture : public testing::Test {
     platform::CopyFileSafe(export_test::kFixtures / "net_three_slaves.xml", core::g_net_profi_file);
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   platform::ui::FileDialogRecorder files;
   std::unique_ptr<TFProfinetFileName> dialog;
   bool shown = false;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 using ProfinetFileNameDialog = ExportFixture;

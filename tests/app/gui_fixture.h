@@ -18,15 +18,15 @@
 #include "core/variants.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shell_open.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
-class MainWindowFixture : public testing::Test {
+class MainWindowFixture : public test_support::ProgramStateTest {
  protected:
   void TearDown() override {
     window.reset();
     platform::ui::SetWebOpenerForTests(nullptr);
-    core::ResetProgramState();
-    core::g_product_variant = saved_variant_;
+    ProgramStateTest::TearDown();
   }
 
   TFTesslareFirmWare& Start(int variant) {
@@ -61,7 +61,4 @@ class MainWindowFixture : public testing::Test {
   test_support::TempDir app;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFTesslareFirmWare> window;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };

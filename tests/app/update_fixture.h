@@ -12,23 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#include "core/language.h"
 #include "core/program_state.h"
-#include "core/variants.h"
 #include "platform/ui/message_box.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
-class UpdateFixture : public testing::Test {
+class UpdateFixture : public test_support::ProgramStateTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
+    ProgramStateTest::SetUp();
     core::SetAppDir(app.path());
     core::g_project_dir = app.path() / "PROJECTS" / "Demo";
-  }
-  void TearDown() override {
-    core::ResetProgramState();
-    core::g_product_variant = saved_variant_;
   }
 
   // Runs look on the next modal dialog that opens, then closes it with OK.
@@ -42,7 +36,4 @@ class UpdateFixture : public testing::Test {
 
   test_support::TempDir app;
   platform::ui::MessageRecorder messages;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };

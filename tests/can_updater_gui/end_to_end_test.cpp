@@ -13,14 +13,15 @@
 #include <filesystem>
 #include <thread>
 
+#include "app/can_update_dialog.h"
 #include "can_updater/updater_rig.h"
 #include "can_updater_config.h"
 #include "core/language.h"
 #include "core/program_state.h"
-#include "image/device_image.h"
-#include "app/can_update_dialog.h"
 #include "core/start_program.h"
 #include "core/variants.h"
+#include "image/device_image.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,17 +34,15 @@ using test_support::ReadAll;
 // test builds only.
 constexpr const char* kTimeScale = "0.2";
 
-class EndToEnd : public testing::Test {
+class EndToEnd : public test_support::ProgramStateTest {
  protected:
   void TearDown() override {
     if (pid_ > 0) ::kill(pid_, SIGTERM);
     ::unsetenv("TESSLAR_CAN_TIME_SCALE");
-    core::ResetProgramState();
-    core::g_product_variant = saved_variant_;
+    ProgramStateTest::TearDown();
   }
 
   pid_t pid_ = -1;
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(EndToEnd, UpdateDeviceWritesFirmwareAndImagesThenStartsTheApplication) {

@@ -1,8 +1,9 @@
 #include "export/bacnet_objects_list.h"
 
-#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <sstream>
@@ -13,6 +14,8 @@
 #include "core/program_state.h"
 #include "core/variants.h"
 #include "platform/files.h"
+#include "support/program_state_test.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -20,18 +23,10 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::SameBytes;
 
 const fs::path kFixtures = fs::path(TESSLAR_FIXTURES);
 const fs::path kRoadProject = kFixtures / "store" / "v7_bacnet_objects";
-
-testing::AssertionResult SameBytes(const std::string& got, const std::string& expected) {
-  std::size_t at = 0;
-  while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
-  if (at == got.size() && at == expected.size()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "first difference at offset " << at << " (sizes " << got.size() << ", "
-                                     << expected.size() << ")\ngot:      ..." << got.substr(at, 40) << "\nexpected: ..."
-                                     << expected.substr(at, 40);
-}
 
 std::string Row(const char* kind, const char* unit, const char* mnemonic) {
   return std::string("<row Data_Type=\"") + kind + "\" Eng_Unit=\"" + unit +
@@ -44,22 +39,9 @@ std::vector<gateway::TBACnet_Obj_815> List(const std::string& read, const std::s
                                                                     "</BACnet_in_Write></BACnet_to_Modbus>"));
 }
 
-class ObjectsList : public testing::Test {
+class ObjectsList : public test_support::ProgramStateTest {
  protected:
-  void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-  }
-  void TearDown() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
-  }
-
   test_support::TempDir dir;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 // The golden lists, worked out by hand from their files.
@@ -67,8 +49,8 @@ TEST_F(ObjectsList, GoldenLists) {
   const std::pair<fs::path, const char*> cases[] = {{kRoadProject / "BACnet_SetAccess.xml", "v7_bacnet_objects.csv"},
                                                     {kFixtures / "bacnet" / "hand_edited.xml", "hand_edited.csv"}};
   for (const auto& [source, golden] : cases) {
-    EXPECT_TRUE(SameBytes(gateway::BacnetObjectsCsv(gateway::BuildBacnetObjectList(source)),
-                          test_support::ReadAll(kFixtures / "bacnet" / golden)))
+    EXPECT_TRUE(SameBytes(test_support::ReadAll(kFixtures / "bacnet" / golden),
+                          gateway::BacnetObjectsCsv(gateway::BuildBacnetObjectList(source))))
         << golden;
   }
 }

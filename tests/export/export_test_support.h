@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "export_ids.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -41,16 +42,7 @@ inline std::string Golden(const std::string& name) {
   return text;
 }
 
-// The first differing byte, for readable failures.
-inline testing::AssertionResult SameBytes(const std::string& expected, const std::string& actual) {
-  if (expected == actual) return testing::AssertionSuccess();
-  std::size_t at = 0;
-  while (at < expected.size() && at < actual.size() && expected[at] == actual[at]) ++at;
-  const auto around = [at](const std::string& s) { return s.substr(at < 40 ? 0 : at - 40, 80); };
-  return testing::AssertionFailure() << "first difference at byte " << at << " (sizes " << expected.size() << ", "
-                                     << actual.size() << ")\nexpected: ..." << around(expected)
-                                     << "...\nactual:   ..." << around(actual) << "...";
-}
+using test_support::SameBytes;
 
 // xmllint --noout on the file: found at configure time, the test fails without it.
 inline testing::AssertionResult XmllintAccepts(const std::filesystem::path& file) {

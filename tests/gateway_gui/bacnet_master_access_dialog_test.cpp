@@ -19,6 +19,7 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
+#include "support/program_state_test.h"
 #include "support/show_count.h"
 #include "support/temp_dir.h"
 
@@ -42,23 +43,15 @@ constexpr const char* kOneRowEach =
     "NumByte=\"4\" OnChange=\"N\" OnTimer=\"Y\" PollTime=\"500\" MaxError=\"0\" Position=\"4\" StartBit=\"0\" "
     "Mnemonic=\"SP\"/></BACnet_Write></BACnet_Master_Access><!--SW_VERSION = 1.000-->";
 
-class BacnetAccessDialog : public testing::Test {
+class BacnetAccessDialog : public test_support::ProjectTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = 9;
-    core::g_product_code = core::Variant(9).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(9);
+    OpenProject(9);
     dialog = std::make_unique<TFBACnetAccess>();
   }
   void TearDown() override {
     dialog.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   void WritePargen(const std::string& type) {
@@ -94,12 +87,8 @@ class BacnetAccessDialog : public testing::Test {
     return texts;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFBACnetAccess> dialog;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(BacnetAccessDialog, OpeningResetsTheGridsAndFollowsTheBacnetType) {

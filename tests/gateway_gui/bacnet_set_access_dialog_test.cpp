@@ -14,18 +14,20 @@
 #include <memory>
 #include <string>
 
+#include "app/bacnet_objects_list_flow.h"
 #include "core/language.h"
 #include "core/program_state.h"
-#include "image/device_image.h"
 #include "core/variants.h"
 #include "gateway/eng_unit_picker_dialog.h"
-#include "app/bacnet_objects_list_flow.h"
+#include "image/device_image.h"
 #include "platform/files.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
 #include "profibus/network_files.h"
+#include "support/program_state_test.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -36,28 +38,15 @@ using platform::ui::Answer;
 using platform::ui::BoxKind;
 using platform::ui::StringGrid;
 using profibus::TBACnet_Rule;
+using test_support::SameBytes;
 
 const fs::path kFixtures = fs::path(TESSLAR_FIXTURES);
 const fs::path kRoadProject = kFixtures / "store" / "v7_bacnet_objects";
 
-testing::AssertionResult SameBytes(const std::string& got, const std::string& expected) {
-  std::size_t at = 0;
-  while (at < got.size() && at < expected.size() && got[at] == expected[at]) ++at;
-  if (at == got.size() && at == expected.size()) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "first difference at offset " << at << " (sizes " << got.size() << ", "
-                                     << expected.size() << ")";
-}
-
-class SetAccessDialog : public testing::Test {
+class SetAccessDialog : public test_support::ProjectTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = 7;
-    core::g_product_code = core::Variant(7).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(7);
+    OpenProject(7);
     picker = std::make_unique<TFBACnet_Eng_Unit>();
     dialog = std::make_unique<TFBACnetSetAccess>();
     dialog->SetEngUnitPicker(picker.get());
@@ -65,9 +54,7 @@ class SetAccessDialog : public testing::Test {
   void TearDown() override {
     dialog.reset();
     picker.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   // Shown as its callers show it: the show handler has run.
@@ -115,14 +102,10 @@ class SetAccessDialog : public testing::Test {
     return texts;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFBACnet_Eng_Unit> picker;
   std::unique_ptr<TFBACnetSetAccess> dialog;
   bool picker_shown = false;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(SetAccessDialog, CreatedWithItsTextsAndEmptyGrids) {
@@ -203,8 +186,8 @@ TEST_F(SetAccessDialog, RoadOfAProjectsObjects) {
 
   // Stored by the network editor's writer.
   profibus::BacnetSetAccessDocument(devices).SaveFile(core::g_bacnet_set_access_file);
-  EXPECT_TRUE(SameBytes(test_support::ReadAll(core::g_bacnet_set_access_file),
-                        test_support::ReadAll(kRoadProject / "BACnet_SetAccess.xml")));
+  EXPECT_TRUE(SameBytes(test_support::ReadAll(kRoadProject / "BACnet_SetAccess.xml"),
+                        test_support::ReadAll(core::g_bacnet_set_access_file)));
 
   // Viewed network-wide, read-only, the slave's address beside each row.
   OpenToView();
@@ -219,17 +202,17 @@ TEST_F(SetAccessDialog, RoadOfAProjectsObjects) {
   // Composed into the golden images.
   core::ConfigStore store(core::ProgramStoreContext(7));
   ASSERT_EQ(core::UpdateDeviceImages(store, true), std::nullopt);
-  EXPECT_TRUE(SameBytes(test_support::ReadAll(project.path() / "bin" / "bank.bin"),
-                        test_support::ReadAll(kRoadProject / "expected" / "bank.bin")));
-  EXPECT_TRUE(SameBytes(test_support::ReadAll(project.path() / "bin" / "bank2.bin"),
-                        test_support::ReadAll(kRoadProject / "expected" / "bank2.bin")));
+  EXPECT_TRUE(SameBytes(test_support::ReadAll(kRoadProject / "expected" / "bank.bin"),
+                        test_support::ReadAll(project.path() / "bin" / "bank.bin")));
+  EXPECT_TRUE(SameBytes(test_support::ReadAll(kRoadProject / "expected" / "bank2.bin"),
+                        test_support::ReadAll(project.path() / "bin" / "bank2.bin")));
 
   // Exported as the golden list.
   platform::ui::FileDialogRecorder files;
   files.QueueAnswer(project.path() / "objects");
   gateway::BACnet_Objects_Map(nullptr);
-  EXPECT_TRUE(SameBytes(test_support::ReadAll(project.path() / "objects.csv"),
-                        test_support::ReadAll(kFixtures / "bacnet" / "v7_bacnet_objects.csv")));
+  EXPECT_TRUE(SameBytes(test_support::ReadAll(kFixtures / "bacnet" / "v7_bacnet_objects.csv"),
+                        test_support::ReadAll(project.path() / "objects.csv")));
 }
 
 TEST_F(SetAccessDialog, EditAndViewModesShowDifferently) {
@@ -416,16 +399,15 @@ TEST_F(SetAccessDialog, ViewGrowsAndEditReturnsTo2000Rows) {
   EXPECT_EQ(Read()->Cells(col::kMnemonic, 1), "");
 }
 
-class EngUnitPicker : public testing::Test {
+class EngUnitPicker : public test_support::ProgramStateTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
+    ProgramStateTest::SetUp();
     picker = std::make_unique<TFBACnet_Eng_Unit>();
   }
   void TearDown() override {
     picker.reset();
-    core::ResetProgramState();
+    ProgramStateTest::TearDown();
   }
   std::optional<std::string> PickWith(const std::string& current, std::function<void()> act) {
     QTimer::singleShot(0, picker.get(), std::move(act));
@@ -483,29 +465,16 @@ TEST_F(EngUnitPicker, ChoosesByCategoryAndUnit) {
   EXPECT_EQ(Edit(), "116");
 }
 
-class ObjectsMapFlow : public testing::Test {
+class ObjectsMapFlow : public test_support::ProjectTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = 7;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(7);
+    OpenProject(7);
     fs::copy_file(kRoadProject / "BACnet_SetAccess.xml", core::g_bacnet_set_access_file);
-  }
-  void TearDown() override {
-    core::ResetProgramState();
-    core::g_product_variant = saved_variant_;
   }
   std::string List() const { return test_support::ReadAll(kFixtures / "bacnet" / "v7_bacnet_objects.csv"); }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   platform::ui::FileDialogRecorder files;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(ObjectsMapFlow, AsksForTheFileAndAppendsCsv) {
@@ -514,7 +483,7 @@ TEST_F(ObjectsMapFlow, AsksForTheFileAndAppendsCsv) {
   for (const auto& [chosen, written] : names) {
     files.QueueAnswer(project.path() / chosen);
     gateway::BACnet_Objects_Map(nullptr);
-    EXPECT_TRUE(SameBytes(test_support::ReadAll(project.path() / written), List())) << chosen;
+    EXPECT_TRUE(SameBytes(List(), test_support::ReadAll(project.path() / written))) << chosen;
   }
   ASSERT_FALSE(files.requests().empty());
   EXPECT_EQ(files.requests().front().folder, project.path());
@@ -539,7 +508,7 @@ TEST_F(ObjectsMapFlow, AnExistingFileIsReplacedOnlyOnYes) {
   files.QueueAnswer(target);
   messages.QueueAnswer(Answer::kYes);
   gateway::BACnet_Objects_Map(nullptr);
-  EXPECT_TRUE(SameBytes(test_support::ReadAll(target), List()));
+  EXPECT_TRUE(SameBytes(List(), test_support::ReadAll(target)));
 }
 
 TEST_F(ObjectsMapFlow, ErrorsAreShownAndNothingIsWritten) {

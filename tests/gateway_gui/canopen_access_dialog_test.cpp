@@ -21,6 +21,7 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
 #include "profibus/network_editor.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -44,16 +45,10 @@ profibus::Device Slave(int32_t id, int32_t inputs, int32_t outputs) {
   return device;
 }
 
-class CanopenDialogs : public testing::Test {
+class CanopenDialogs : public test_support::ProjectTest {
  protected:
   void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = 8;
-    core::g_product_code = core::Variant(8).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(8);
+    OpenProject(8);
     pdo = std::make_unique<TFSet_PDO_Access>();
     client = std::make_unique<TFSet_SDO_Client_Access>();
     server = std::make_unique<TFSet_SDO_Server_Access>();
@@ -62,9 +57,7 @@ class CanopenDialogs : public testing::Test {
     pdo.reset();
     client.reset();
     server.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   // Shown as the network editor shows them, over its slaves; `act` runs
@@ -81,15 +74,11 @@ class CanopenDialogs : public testing::Test {
     return texts;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   std::vector<profibus::Device> slaves = {Slave(3, 4, 10), Slave(7, 0, 2)};
   std::unique_ptr<TFSet_PDO_Access> pdo;
   std::unique_ptr<TFSet_SDO_Client_Access> client;
   std::unique_ptr<TFSet_SDO_Server_Access> server;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(CanopenDialogs, CreationSetsTextsAndGrids) {

@@ -20,6 +20,7 @@
 #include "core/variants.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/title_panel.h"
+#include "support/program_state_test.h"
 #include "support/show_count.h"
 #include "support/temp_dir.h"
 
@@ -28,20 +29,12 @@ namespace {
 using pargen_test::Golden;
 using platform::ui::BoxKind;
 
-class PargenDialog : public testing::Test {
+class PargenDialog : public test_support::ProjectTest {
  protected:
-  void SetUp() override {
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(core::g_product_variant);
-  }
+  void SetUp() override { OpenProject(core::g_product_variant); }
   void TearDown() override {
     dialog.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   // The dialog of a build of that variant, created as at program start.
@@ -71,12 +64,8 @@ class PargenDialog : public testing::Test {
     return control;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFpargen> dialog;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(PargenDialog, OkWritesWhatTheControlsShow) {

@@ -30,6 +30,7 @@
 #include "profibus/gsd_import.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/network_files.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -74,26 +75,18 @@ std::function<std::optional<SlaveEditorResult>(const SlaveEditorPreset&)> OkWith
   };
 }
 
-class NetworkEditor : public testing::Test {
+class NetworkEditor : public test_support::ProjectTest {
  protected:
-  void SetUp() override { core::LoadDefaultTexts(); }
   void TearDown() override {
     dialog.reset();
     master_options.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   // The editor of a build of that variant, created as at start-up, over an
   // empty project.
   TFPROFI_Network& Make(int variant) {
-    core::ResetProgramState();
-    core::g_product_variant = variant;
-    core::g_product_code = core::Variant(variant).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(variant);
+    OpenProject(variant);
     master_options = std::make_unique<TFMasterOptions>();
     dialog = std::make_unique<TFPROFI_Network>();
     dialog->SetSlaveEditor(&editor);
@@ -142,15 +135,11 @@ class NetworkEditor : public testing::Test {
     return texts;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   platform::ui::FileDialogRecorder files;
   FakeSlaveEditor editor;
   std::unique_ptr<TFMasterOptions> master_options;
   std::unique_ptr<TFPROFI_Network> dialog;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(NetworkEditor, WithoutFilesShowsTheMasterAlone) {

@@ -23,6 +23,7 @@
 #include "platform/ui/qt_text.h"
 #include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -54,23 +55,15 @@ const std::string kTwoSlaves = Network(Device("3", "2", "1", "Temp") + Device("5
 const std::string kTwoOffsets =
     Offsets(Nodo(Row("3", "t") + Row("None"), Row("0")) + Nodo(Row("4", "v"), Row("None") + Row("1", "cmd")));
 
-class OffsetsDialog : public testing::Test {
+class OffsetsDialog : public test_support::ProjectTest {
  protected:
-  void SetUp() override { core::LoadDefaultTexts(); }
   void TearDown() override {
     dialog.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   TFDefOffset& Make(int variant) {
-    core::ResetProgramState();
-    core::g_product_variant = variant;
-    core::g_product_code = core::Variant(variant).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(variant);
+    OpenProject(variant);
     dialog = std::make_unique<TFDefOffset>();
     return *dialog;
   }
@@ -105,12 +98,8 @@ class OffsetsDialog : public testing::Test {
     return texts;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   std::unique_ptr<TFDefOffset> dialog;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 TEST_F(OffsetsDialog, Variant10WithoutFiles) {

@@ -38,6 +38,7 @@
 #include "profibus/network_editor.h"
 #include "profibus/network_files.h"
 #include "profibus/user_prm_dialog.h"
+#include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -139,9 +140,8 @@ TFAddModule* FAddModule = nullptr;
 TFAddUsrPrm* FAddUsrPrm = nullptr;
 TFMoveModule* FMoveModule = nullptr;
 
-class SlaveEditorTest : public testing::Test {
+class SlaveEditorTest : public test_support::ProjectTest {
  protected:
-  void SetUp() override { core::LoadDefaultTexts(); }
   void TearDown() override {
     network.reset();
     master_options.reset();
@@ -152,20 +152,13 @@ class SlaveEditorTest : public testing::Test {
     add_module.reset();
     user_prm.reset();
     move_module.reset();
-    core::ResetProgramState();
-    core::LoadDefaultTexts();
-    core::g_product_variant = saved_variant_;
+    ProjectTest::TearDown();
   }
 
   // The dialogs of a build of that variant, created as at start-up, over an
   // empty project.
   TFProfi_Dev& Make(int variant) {
-    core::ResetProgramState();
-    core::g_product_variant = variant;
-    core::g_product_code = core::Variant(variant).product_code;
-    core::g_project_name = "\\Demo";
-    core::g_project_dir = project.path();
-    core::set_files(variant);
+    OpenProject(variant);
     network = std::make_unique<TFPROFI_Network>();
     editor = std::make_unique<TFProfi_Dev>();
     master_options = std::make_unique<TFMasterOptions>();
@@ -217,7 +210,6 @@ class SlaveEditorTest : public testing::Test {
     return texts;
   }
 
-  test_support::TempDir project;
   platform::ui::MessageRecorder messages;
   platform::ui::FileDialogRecorder files;
   std::unique_ptr<TFPROFI_Network> network;
@@ -226,9 +218,6 @@ class SlaveEditorTest : public testing::Test {
   std::unique_ptr<TFAddModule> add_module;
   std::unique_ptr<TFAddUsrPrm> user_prm;
   std::unique_ptr<TFMoveModule> move_module;
-
- private:
-  int saved_variant_ = core::g_product_variant;
 };
 
 // A slave added from each fixture file through the network editor: every
