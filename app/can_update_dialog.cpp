@@ -7,10 +7,9 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "core/can_update_launch.h"
 #include "core/language.h"
 #include "core/program_state.h"
-#include "core/can_update_launch.h"
-#include "app/update_wizard_parts.h"
 #include "core/variants.h"
 #include "platform/serial_port.h"
 #include "platform/ui/message_box.h"
@@ -24,33 +23,20 @@ using platform::ui::U;
 
 namespace {
 
-constexpr int kWidth = 350;
-constexpr int kHeight = 233;
-constexpr int kTitleHeight = 50;
-constexpr int kButtonsHeight = 40;
-constexpr int kBodyHeight = kHeight - kTitleHeight - kButtonsHeight;
 constexpr int kCanVariant = 10;
 constexpr int kRateItemsFirstText = 949;  // "Search Baudrate", then the rates 950..960
 constexpr int kRateItems = 12;
 
-QFrame* NewPage(QWidget* parent) {
-  auto* page = new QFrame(parent);
-  page->setGeometry(0, kTitleHeight, kWidth, kBodyHeight);
-  return page;
-}
-
 }  // namespace
 
-TFBootCAN::TFBootCAN(QWidget* parent) : QDialog(parent) {
+TFBootCAN::TFBootCAN(QWidget* parent) : UpdateWizard(parent) {
   EnumPorts = [] { return platform::EnumPorts(); };
   start_program = core::StartThroughMainWindow;
   FormCreate();
 }
 
 void TFBootCAN::FormCreate() {
-  P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
-
-  P_Page1 = NewPage(this);
+  AddTitleAndFirstPage();
   L_COM_List = platform::ui::NewLabel(P_Page1, 12, 8);
   CB_Com = new QComboBox(P_Page1);
   CB_Com->setGeometry(12, 28, 280, 24);
@@ -60,15 +46,11 @@ void TFBootCAN::FormCreate() {
   L_Baud = platform::ui::NewLabel(P_Page1, 12, 70);
   CB_CAN_Search = new QComboBox(P_Page1);
   CB_CAN_Search->setGeometry(12, 90, 180, 24);
-
-  P_Page2 = NewPage(this);
-  std::tie(L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf) = core::AddUpdateOptions(P_Page2);
-  std::tie(P_Button, Btn_Update, Btn_Next, Btn_Cancel) = core::AddWizardButtons(this, kWidth, kHeight, kButtonsHeight);
+  AddOptionsPageAndButtons();
 
   connect(Btn_COM_List, &QPushButton::clicked, this, &TFBootCAN::Btn_COM_ListClick);
   connect(Btn_Next, &QPushButton::clicked, this, &TFBootCAN::Btn_NextClick);
   connect(Btn_Update, &QPushButton::clicked, this, &TFBootCAN::Btn_UpdateClick);
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   ShowPage(1);
   Set_Lang();
@@ -96,15 +78,6 @@ void TFBootCAN::Set_Lang() {
   Btn_Update->setText(Q(LangText(968)));
 }
 
-core::UpdateOptions TFBootCAN::ReadOptions() const {
-  return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
-}
-
-void TFBootCAN::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
-}
-
 void TFBootCAN::FormShow() {
   update_ComPort();
   ShowPage(1);
@@ -114,14 +87,6 @@ void TFBootCAN::update_ComPort() {
   CB_Com->clear();
   for (const std::string& port : EnumPorts()) CB_Com->addItem(Q(port));
   CB_Com->setCurrentIndex(CB_Com->count() > 0 ? 0 : -1);
-}
-
-void TFBootCAN::ShowPage(int page) {
-  P_Page1->setVisible(page == 1);
-  Btn_Cancel->setVisible(page == 1);
-  Btn_Next->setVisible(page == 1);
-  P_Page2->setVisible(page == 2);
-  Btn_Update->setVisible(page == 2);
 }
 
 void TFBootCAN::Btn_COM_ListClick() { update_ComPort(); }

@@ -7,10 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/device_address.h"
 #include "core/language.h"
 #include "core/program_state.h"
-#include "core/device_address.h"
-#include "app/update_wizard_parts.h"
 #include "core/variants.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -23,20 +22,8 @@ using platform::ui::U;
 
 namespace {
 
-constexpr int kWidth = 350;
-constexpr int kHeight = 233;
-constexpr int kTitleHeight = 50;
-constexpr int kButtonsHeight = 40;
-constexpr int kBodyHeight = kHeight - kTitleHeight - kButtonsHeight;
-
 const QColor kFoundColour(0, 128, 0);
 const QColor kNotFoundColour(255, 0, 0);
-
-QFrame* NewPage(QWidget* parent) {
-  auto* page = new QFrame(parent);
-  page->setGeometry(0, kTitleHeight, kWidth, kBodyHeight);
-  return page;
-}
 
 QLineEdit* NewPartEdit(QWidget* parent, int left) {
   auto* edit = new QLineEdit(QStringLiteral("0"), parent);
@@ -52,16 +39,14 @@ QLabel* NewDot(QWidget* parent, int left) {
 
 }  // namespace
 
-TFBootTCP::TFBootTCP(QWidget* parent) : QDialog(parent) {
+TFBootTCP::TFBootTCP(QWidget* parent) : UpdateWizard(parent) {
   Ping = [](std::string_view address, std::string_view data) { return platform::Echo(address, data); };
   start_program = core::StartThroughMainWindow;
   FormCreate();
 }
 
 void TFBootTCP::FormCreate() {
-  P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
-
-  P_Page1 = NewPage(this);
+  AddTitleAndFirstPage();
   L_IP_Address = platform::ui::NewLabel(P_Page1, 12, 8);
   E_IP1 = NewPartEdit(P_Page1, 12);
   Label2 = NewDot(P_Page1, 55);
@@ -75,15 +60,11 @@ void TFBootTCP::FormCreate() {
   Btn_Ping = new QPushButton(P_Page1);
   Btn_Ping->setGeometry(12, 84, 80, 26);
   LPing = platform::ui::NewLabel(P_Page1, 104, 89);
-
-  P_Page2 = NewPage(this);
-  std::tie(L_Options, CB_Firmware, CB_Read_Firm, CB_Conf, CB_Read_Conf) = core::AddUpdateOptions(P_Page2);
-  std::tie(P_Button, Btn_Update, Btn_Next, Btn_Cancel) = core::AddWizardButtons(this, kWidth, kHeight, kButtonsHeight);
+  AddOptionsPageAndButtons();
 
   connect(Btn_Ping, &QPushButton::clicked, this, &TFBootTCP::LbButton1Click);
   connect(Btn_Next, &QPushButton::clicked, this, &TFBootTCP::LbButton2Click);
   connect(Btn_Update, &QPushButton::clicked, this, &TFBootTCP::LbButton4Click);
-  connect(Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   ShowPage(1);
   Set_Lang();
@@ -113,15 +94,6 @@ std::string TFBootTCP::Address() const {
   return U(E_IP1->text()) + "." + U(E_IP2->text()) + "." + U(E_IP3->text()) + "." + U(E_IP4->text());
 }
 
-core::UpdateOptions TFBootTCP::ReadOptions() const {
-  return {CB_Firmware->isChecked(), CB_Read_Firm->isChecked(), CB_Conf->isChecked(), CB_Read_Conf->isChecked()};
-}
-
-void TFBootTCP::showEvent(QShowEvent* event) {
-  FormShow();
-  QDialog::showEvent(event);
-}
-
 void TFBootTCP::FormShow() {
   ShowPage(1);
   LPing->clear();
@@ -134,14 +106,6 @@ void TFBootTCP::FormShow() {
   }
   SetLabel(L_IP_Address, Q(LangText(148) + std::string(core::Variant(core::g_product_variant).device_code)));
   Esegui_Ping = false;
-}
-
-void TFBootTCP::ShowPage(int page) {
-  P_Page1->setVisible(page == 1);
-  Btn_Cancel->setVisible(page == 1);
-  Btn_Next->setVisible(page == 1);
-  P_Page2->setVisible(page == 2);
-  Btn_Update->setVisible(page == 2);
 }
 
 namespace {

@@ -3,25 +3,18 @@
 // with them.
 #pragma once
 
-#include <QDialog>
-
 #include <string>
 
 #include "app/program_starter.h"
-#include "core/updater_launch.h"
+#include "app/update_wizard_parts.h"
 #include "platform/icmp.h"
 
-class QCheckBox;
-class QFrame;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-namespace platform::ui {
-class TitlePanel;
-}  // namespace platform::ui
 
-class TFBootTCP : public QDialog {
+class TFBootTCP : public UpdateWizard {
   Q_OBJECT
 
  public:
@@ -32,7 +25,6 @@ class TFBootTCP : public QDialog {
 
   // The four edits joined with ".".
   std::string Address() const;
-  core::UpdateOptions ReadOptions() const;
 
   int ping_ = 0;  // 0 no reply yet, 1 a reply with data, 2 a reply without data
   bool Esegui_Ping = false;
@@ -40,8 +32,6 @@ class TFBootTCP : public QDialog {
   platform::EchoFunction Ping;
   core::ProgramStarter start_program;
 
-  platform::ui::TitlePanel* P_Title;
-  QFrame* P_Page1;
   QLabel* L_IP_Address;
   QLineEdit* E_IP1;
   QLineEdit* E_IP2;
@@ -53,16 +43,6 @@ class TFBootTCP : public QDialog {
   QLabel* L_Ping;
   QPushButton* Btn_Ping;
   QLabel* LPing;
-  QFrame* P_Page2;
-  QLabel* L_Options;
-  QCheckBox* CB_Firmware;
-  QCheckBox* CB_Read_Firm;
-  QCheckBox* CB_Conf;
-  QCheckBox* CB_Read_Conf;
-  QFrame* P_Button;
-  QPushButton* Btn_Cancel;
-  QPushButton* Btn_Next;
-  QPushButton* Btn_Update;
 
   // True when the key was taken: "." moves on to the next part.
   bool E_IP1KeyPress(QKeyEvent* Key);
@@ -76,12 +56,10 @@ class TFBootTCP : public QDialog {
   void LbButton4Click();  // Execute update firmware
 
  protected:
-  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
-  void FormShow();
-  void ShowPage(int page);
+  void FormShow() override;
   void ShowPingResult(int text, bool found);
 };

@@ -1,59 +1,44 @@
-// The configurator's windows. Each is created once at start, in the order of
-// CreateForms(), and lives until the program ends; a pointer stays null until
-// its window is part of the program.
+// The configurator's windows. The main window comes first; each dialog of
+// TESSLAR_FORMS is created once at start, in the order of the list, and lives
+// until the program ends.
 #pragma once
 
-class TFTesslareFirmWare;
-class TFsaveproj;
-class TFAbout;
-class TFpargen;
-class TFBootSer;
-class TFBootTCP;
-class TFPROFI_Network;
-class TFProfi_Dev;
-class TFPing;
-class TFMasterOptions;
-class TFAddModule;
-class TFAddUsrPrm;
-class TFMoveModule;
-class TFDefOffset;
-class TFProfinetFileName;
-class TFOpenConf;
-class TFPingExecute;
-class TFSetting;
-class TFBACnetSetAccess;
-class TFBACnet_Eng_Unit;
-class TFSet_PDO_Access;
-class TFSet_SDO_Client_Access;
-class TFSet_SDO_Server_Access;
-class TFBACnetAccess;
-class TFBootCAN;
+// Every dialog in the order of creation: its class, its pointer, and what its
+// constructor takes after the main window (main_window, as CreateForms names it).
+#define TESSLAR_FORMS(X)                                            \
+  X(TFsaveproj, Fsaveproj)                                          \
+  X(TFAbout, FAbout, g_product_variant)                             \
+  X(TFpargen, Fpargen)                                              \
+  X(TFBootSer, FBootSer)                                            \
+  X(TFBootTCP, FBootTCP)                                            \
+  X(TFPROFI_Network, FPROFI_Network)                                \
+  X(TFProfi_Dev, FProfi_Dev)                                        \
+  X(TFPing, FPing)                                                  \
+  X(TFMasterOptions, FMasterOptions)                                \
+  X(TFAddModule, FAddModule)                                        \
+  X(TFAddUsrPrm, FAddUsrPrm)                                        \
+  X(TFMoveModule, FMoveModule)                                      \
+  X(TFDefOffset, FDefOffset)                                        \
+  X(TFProfinetFileName, FProfinetFileName)                          \
+  X(TFOpenConf, FOpenConf)                                          \
+  X(TFPingExecute, FPingExecute, FPing)                             \
+  X(TFSetting, FSetting, main_window->version_checker)              \
+  X(TFBACnetSetAccess, FBACnetSetAccess)                            \
+  X(TFBACnet_Eng_Unit, FBACnet_Eng_Unit)                            \
+  X(TFSet_PDO_Access, FSet_PDO_Access)                              \
+  X(TFSet_SDO_Client_Access, FSet_SDO_Client_Access)                \
+  X(TFSet_SDO_Server_Access, FSet_SDO_Server_Access)                \
+  X(TFBACnetAccess, FBACnetAccess)                                  \
+  X(TFBootCAN, FBootCAN)
 
+class TFTesslareFirmWare;
 extern TFTesslareFirmWare* FTesslareFirmWare;
-extern TFsaveproj* Fsaveproj;
-extern TFAbout* FAbout;
-extern TFpargen* Fpargen;
-extern TFBootSer* FBootSer;
-extern TFBootTCP* FBootTCP;
-extern TFPROFI_Network* FPROFI_Network;
-extern TFProfi_Dev* FProfi_Dev;
-extern TFPing* FPing;
-extern TFMasterOptions* FMasterOptions;
-extern TFAddModule* FAddModule;
-extern TFAddUsrPrm* FAddUsrPrm;
-extern TFMoveModule* FMoveModule;
-extern TFDefOffset* FDefOffset;
-extern TFProfinetFileName* FProfinetFileName;
-extern TFOpenConf* FOpenConf;
-extern TFPingExecute* FPingExecute;
-extern TFSetting* FSetting;
-extern TFBACnetSetAccess* FBACnetSetAccess;
-extern TFBACnet_Eng_Unit* FBACnet_Eng_Unit;
-extern TFSet_PDO_Access* FSet_PDO_Access;
-extern TFSet_SDO_Client_Access* FSet_SDO_Client_Access;
-extern TFSet_SDO_Server_Access* FSet_SDO_Server_Access;
-extern TFBACnetAccess* FBACnetAccess;
-extern TFBootCAN* FBootCAN;
+
+#define TESSLAR_DECLARE_FORM(type, name, ...) \
+  class type;                                 \
+  extern type* name;
+TESSLAR_FORMS(TESSLAR_DECLARE_FORM)
+#undef TESSLAR_DECLARE_FORM
 
 namespace core {
 

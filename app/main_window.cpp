@@ -10,37 +10,30 @@
 #include <QTimer>
 
 #include "app/about_box.h"
+#include "app/bacnet_objects_list_flow.h"
+#include "app/can_update_dialog.h"
+#include "app/eds_flow.h"
+#include "app/ethernet_update_dialog.h"
 #include "app/forms.h"
-#include "core/language.h"
+#include "app/gateway_gsd_flow.h"
+#include "app/gsdml_export_flow.h"
 #include "app/new_configuration_dialog.h"
 #include "app/open_configuration_dialog.h"
 #include "app/options_dialog.h"
-#include "core/program_state.h"
-#include "core/start_up.h"
-#include "image/device_image.h"
-#include "app/can_update_dialog.h"
-#include "app/ethernet_update_dialog.h"
-#include "core/start_program.h"
 #include "app/ping_execute_dialog.h"
+#include "app/profinet_file_name_dialog.h"
+#include "app/version_checker.h"
+#include "core/language.h"
+#include "core/program_state.h"
+#include "core/start_program.h"
+#include "core/start_up.h"
 #include "core/variants.h"
 #include "core/version_check.h"
-#include "app/version_checker.h"
 #include "core/web_links.h"
 #include "gateway/bacnet_master_access_dialog.h"
 #include "gateway/bacnet_set_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
-#include "app/bacnet_objects_list_flow.h"
-#include "app/eds_flow.h"
-#include "app/gateway_gsd_flow.h"
-#include "app/gsdml_export_flow.h"
-#include "app/profinet_file_name_dialog.h"
-#include "profibus/add_module_dialog.h"
-#include "profibus/master_options_dialog.h"
-#include "profibus/move_module_dialog.h"
-#include "profibus/network_editor.h"
-#include "profibus/offsets_dialog.h"
-#include "profibus/slave_editor_dialog.h"
-#include "profibus/user_prm_dialog.h"
+#include "image/device_image.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
@@ -48,6 +41,13 @@
 #include "platform/ui/shell_open.h"
 #include "platform/ui/step_button.h"
 #include "platform/ui/title_panel.h"
+#include "profibus/add_module_dialog.h"
+#include "profibus/master_options_dialog.h"
+#include "profibus/move_module_dialog.h"
+#include "profibus/network_editor.h"
+#include "profibus/offsets_dialog.h"
+#include "profibus/slave_editor_dialog.h"
+#include "profibus/user_prm_dialog.h"
 
 using platform::ui::Q;
 using platform::ui::SetLabel;
@@ -265,29 +265,27 @@ void TFTesslareFirmWare::Set_Lang() {
 
 void TFTesslareFirmWare::Change_Language() {
   Set_Lang();
-  if (Fsaveproj != nullptr) Fsaveproj->Set_Lang();
-  if (Fpargen != nullptr) Fpargen->Set_Lang();
-  if (FBootTCP != nullptr) FBootTCP->Set_Lang();
-  if (FPROFI_Network != nullptr) FPROFI_Network->Set_Lang();
-  if (FProfi_Dev != nullptr) FProfi_Dev->Set_Lang();
-  if (FMasterOptions != nullptr) FMasterOptions->Set_Lang();
-  if (FAddModule != nullptr) FAddModule->Set_Lang();
-  if (FAddUsrPrm != nullptr) FAddUsrPrm->Set_Lang();
-  if (FMoveModule != nullptr) FMoveModule->Set_Lang();
-  if (FDefOffset != nullptr) FDefOffset->Set_Lang();
-  if (FProfinetFileName != nullptr) FProfinetFileName->Set_Lang();
-  if (FOpenConf != nullptr) FOpenConf->Set_Lang();
-  if (FPingExecute != nullptr) FPingExecute->Set_Lang();
-  if (FSetting != nullptr) FSetting->Set_Lang();
+  Fsaveproj->Set_Lang();
+  Fpargen->Set_Lang();
+  FBootTCP->Set_Lang();
+  FPROFI_Network->Set_Lang();
+  FProfi_Dev->Set_Lang();
+  FMasterOptions->Set_Lang();
+  FAddModule->Set_Lang();
+  FAddUsrPrm->Set_Lang();
+  FMoveModule->Set_Lang();
+  FDefOffset->Set_Lang();
+  FProfinetFileName->Set_Lang();
+  FOpenConf->Set_Lang();
+  FPingExecute->Set_Lang();
+  FSetting->Set_Lang();
 }
 
 void TFTesslareFirmWare::NewaClick() {
-  if (Fsaveproj == nullptr) return;
   if (Fsaveproj->exec() == QDialog::Accepted) SetConfigurationLabels();
 }
 
 void TFTesslareFirmWare::OpenaClick() {
-  if (FOpenConf == nullptr) return;
   // An empty list or no selection: OK acts as Cancel.
   if (FOpenConf->exec() != QDialog::Accepted || FOpenConf->Name_Conf.empty()) return;
   core::g_project_name = "\\" + FOpenConf->Name_Conf;
@@ -301,23 +299,22 @@ void TFTesslareFirmWare::btn_str_lng1aClick(QObject* sender) {
     platform::ui::PlainBox(this, core::LangText(21));
     return;
   }
-  // The editors of the other steps open from here as they become part of the program.
-  if (sender == btn_Prm_Gen && Fpargen != nullptr) {
+  if (sender == btn_Prm_Gen) {
     Fpargen->exec();
-  } else if (sender == btn_Network && FPROFI_Network != nullptr) {
+  } else if (sender == btn_Network) {
     FPROFI_Network->exec();
-  } else if (sender == btn_Def_Offset && FDefOffset != nullptr) {
+  } else if (sender == btn_Def_Offset) {
     FDefOffset->exec();
-  } else if (sender == Btn_Ping && FPingExecute != nullptr) {
+  } else if (sender == Btn_Ping) {
     FPingExecute->exec();
-  } else if (sender == Btn_Set_BACnet_Access && FBACnetAccess != nullptr) {
+  } else if (sender == Btn_Set_BACnet_Access) {
     FBACnetAccess->exec();
-  } else if (sender == Btn_BACnet_Access && FBACnetSetAccess != nullptr) {
+  } else if (sender == Btn_BACnet_Access) {
     FBACnetSetAccess->Only_View = true;
     FBACnetSetAccess->exec();
   } else if (sender == Btn_BACnet_Object_Map) {
     gateway::BACnet_Objects_Map(this);
-  } else if (sender == Btn_PROFINET_XML && FProfinetFileName != nullptr) {
+  } else if (sender == Btn_PROFINET_XML) {
     gateway::ExportGsdml(this, FProfinetFileName);
   }
 }
@@ -329,21 +326,21 @@ void TFTesslareFirmWare::CreateBinaClick() {
     return;  // nothing reaches the device that was not composed now
   }
   if (core::Variant(core::g_product_variant).update_dialog == core::UpdateDialog::kEthernet) {
-    if (FBootTCP != nullptr) FBootTCP->exec();
-  } else if (FBootCAN != nullptr) {
+    FBootTCP->exec();
+  } else {
     FBootCAN->exec();
   }
 }
 
 void TFTesslareFirmWare::LbButton1Click(QObject* sender) {
   if (sender == Btn_Info) {
-    if (FAbout != nullptr) FAbout->exec();
+    FAbout->exec();
   } else if (sender == Btn_Opz) {
     if (!core::Variant(core::g_product_variant).options_available) {
       platform::ui::InfoBox(this, core::LangText(712));
       return;
     }
-    if (FSetting != nullptr) FSetting->exec();
+    FSetting->exec();
     Save_Setting();  // whatever button closed the options
   } else if (sender == btn_Exit) {
     close();

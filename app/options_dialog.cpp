@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 #include "app/forms.h"
-#include "core/language.h"
 #include "app/main_window.h"
+#include "app/version_checker.h"
+#include "core/language.h"
 #include "core/options_rules.h"
 #include "core/program_state.h"
 #include "core/variants.h"
-#include "app/version_checker.h"
 #include "core/web_links.h"
 #include "platform/files.h"
 #include "platform/ui/form_font.h"
@@ -35,12 +35,6 @@ constexpr int kTitleHeight = 63;
 constexpr int kButtonsHeight = 40;
 constexpr int kMiddleHeight = kHeight - kTitleHeight - kButtonsHeight;
 
-QFrame* NewPage(QWidget* parent) {
-  auto* page = new QFrame(parent);
-  page->setGeometry(0, kTitleHeight, kWidth, kMiddleHeight);
-  return page;
-}
-
 }  // namespace
 
 TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent), checker_(checker) {
@@ -49,13 +43,13 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
   Btn_Home->setGeometry(kWidth - 60, 6, 50, 50);
   platform::ui::FitCaptionFont(Btn_Home);
 
-  P_Main = NewPage(this);
+  P_Main = platform::ui::NewPage(this, kTitleHeight, kButtonsHeight);
   Btn_Language = new QPushButton(P_Main);
   Btn_Language->setGeometry(100, 40, 300, 60);
   Btn_Conn_Opz = new QPushButton(P_Main);
   Btn_Conn_Opz->setGeometry(100, 130, 300, 60);
 
-  P_Lang = NewPage(this);
+  P_Lang = platform::ui::NewPage(this, kTitleHeight, kButtonsHeight);
   Label1 = platform::ui::NewLabel(P_Lang, 60, 6);
   for (int k = 0; k < core::kLanguageSlots; ++k) {
     const int left = k < 3 ? 70 : 270;
@@ -75,7 +69,7 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
   Btn_Next = new QPushButton(P_Lang);
   Btn_Next->setGeometry(kWidth - 50, 0, 50, kMiddleHeight);
 
-  P_Con_Opz = NewPage(this);
+  P_Con_Opz = platform::ui::NewPage(this, kTitleHeight, kButtonsHeight);
   CB_En_Con = new QCheckBox(P_Con_Opz);
   CB_En_Con->setGeometry(40, 30, 420, 22);
   CB_Update = new QCheckBox(P_Con_Opz);
@@ -203,11 +197,7 @@ void TFSetting::I_L1Click(int slot) {
   }
   core::g_language_name = name;
   core::SelectLanguage();
-  if (FTesslareFirmWare != nullptr) {
-    FTesslareFirmWare->Change_Language();
-  } else {
-    Set_Lang();
-  }
+  FTesslareFirmWare->Change_Language();
   // The page was drawn in the old language: draw it again.
   ShowPage(P_Lang, 390);
   Update_Lang_Page(Show_Page);
@@ -222,7 +212,7 @@ void TFSetting::Update_CheckBox() {
 void TFSetting::LbButton2Click() {
   core::g_enable_internet = CB_En_Con->isChecked();
   core::g_enable_update = CB_Update->isChecked();  // stored also when the box is disabled
-  if (FTesslareFirmWare != nullptr) FTesslareFirmWare->SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
+  FTesslareFirmWare->SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
   accept();
 }
 

@@ -5,13 +5,11 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "core/language.h"
 #include "core/program_state.h"
 #include "gateway/bacnet_master_check.h"
 #include "gateway/bacnet_master_file.h"
-#include "platform/files.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/string_grid.h"
@@ -19,6 +17,8 @@
 #include "platform/xml.h"
 
 using platform::ui::ColumnEditor;
+using platform::ui::ListItems;
+using platform::ui::NumberItems;
 using platform::ui::Q;
 using platform::ui::StringGrid;
 
@@ -37,25 +37,9 @@ constexpr int kRowButtonHeight = 26;
 
 constexpr int kDeleteQuestion = 914;
 
-template <std::size_t N>
-std::vector<std::string> Items(const std::array<std::string_view, N>& texts) {
-  return {texts.begin(), texts.end()};
-}
-
-std::vector<std::string> Numbers(int count) {
-  std::vector<std::string> items;
-  items.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) items.push_back(std::to_string(i));
-  return items;
-}
-
 StringGrid* NewGrid(QWidget* page, const char* name, int col_count) {
-  auto* grid = new StringGrid(page, col_count, gateway::kBacnetMasterRows + 1);
-  grid->setObjectName(QString::fromUtf8(name));
+  StringGrid* grid = platform::ui::NewPageGrid(page, name, col_count, gateway::kBacnetMasterRows);
   grid->horizontalHeader()->setStretchLastSection(true);
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(grid);
   return grid;
 }
 
@@ -82,27 +66,27 @@ void TFBACnetAccess::FormCreate() {
 
   namespace rc = gateway::read_col;
   ACG1->SetColumnEditor(rc::kObjectType, ColumnEditor::kCombo);
-  ACG1->SetColumnItems(rc::kObjectType, Items(gateway::kReadObjectTypes));
+  ACG1->SetColumnItems(rc::kObjectType, ListItems(gateway::kReadObjectTypes));
   ACG1->SetColumnEditor(rc::kProperty, ColumnEditor::kCombo);
-  ACG1->SetColumnItems(rc::kProperty, Items(gateway::kReadProperties));
+  ACG1->SetColumnItems(rc::kProperty, ListItems(gateway::kReadProperties));
   ACG1->SetColumnEditor(rc::kPosition, ColumnEditor::kList);
   ACG1->SetColumnEditor(rc::kStartBit, ColumnEditor::kList);
-  ACG1->SetColumnItems(rc::kStartBit, Numbers(gateway::kStartBitItems));
+  ACG1->SetColumnItems(rc::kStartBit, NumberItems(gateway::kStartBitItems));
   ACG1->SetColWidths({36, 110, 150, 70, 160, 55, 75, 60, 65, 60, 120});
   ACG1->SetHintHandler([this](int col, int row) { return Str_Hint_Read(row, col); });
 
   namespace wc = gateway::write_col;
   ACG2->SetColumnEditor(wc::kObjectType, ColumnEditor::kCombo);
-  ACG2->SetColumnItems(wc::kObjectType, Items(gateway::kWriteObjectTypes));
+  ACG2->SetColumnItems(wc::kObjectType, ListItems(gateway::kWriteObjectTypes));
   ACG2->SetColumnEditor(wc::kDataType, ColumnEditor::kList);
-  ACG2->SetColumnItems(wc::kDataType, Items(gateway::kDataTypes));
+  ACG2->SetColumnItems(wc::kDataType, ListItems(gateway::kDataTypes));
   ACG2->SetColumnEditor(wc::kProperty, ColumnEditor::kCombo);
-  ACG2->SetColumnItems(wc::kProperty, Items(gateway::kWriteProperties));
+  ACG2->SetColumnItems(wc::kProperty, ListItems(gateway::kWriteProperties));
   ACG2->SetColumnEditor(wc::kOnChange, ColumnEditor::kCheckBox);
   ACG2->SetColumnEditor(wc::kOnTimer, ColumnEditor::kCheckBox);
   ACG2->SetColumnEditor(wc::kPosition, ColumnEditor::kList);
   ACG2->SetColumnEditor(wc::kStartBit, ColumnEditor::kList);
-  ACG2->SetColumnItems(wc::kStartBit, Numbers(gateway::kStartBitItems));
+  ACG2->SetColumnItems(wc::kStartBit, NumberItems(gateway::kStartBitItems));
   ACG2->SetColWidths({36, 95, 125, 100, 60, 120, 50, 50, 55, 50, 65, 55, 60, 55, 80});
 
   const int panel_top = kClientHeight - kButtonPanelHeight;
@@ -121,7 +105,7 @@ void TFBACnetAccess::FormCreate() {
   connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
 
   Set_Lang();
-  const std::vector<std::string> positions = Numbers(gateway::kPositionItems);
+  const std::vector<std::string> positions = NumberItems(gateway::kPositionItems);
   ACG1->SetColumnItems(rc::kPosition, positions);
   ACG2->SetColumnItems(wc::kPosition, positions);
 }
@@ -202,19 +186,14 @@ bool TFBACnetAccess::Controllo_dati() {
 }
 
 void TFBACnetAccess::Btn_OKClick() {
-  if (LoadFailed()) {
-    reject();
-    return;
-  }
+  if (RejectIfLoadFailed()) return;
   if (!Controllo_dati()) return;  // stays open with the user's edits
   const int key = gateway::KeyColumn(App_BACnet_Type);
   if (!platform::ui::ConfirmDropRowsPastEnd(this, {{ACG1, key}, {ACG2, key}})) return;
-  try {
+  const auto save = [&] {
     gateway::SaveBacnetMasterAccess(core::g_bacnet_master_access_file, ReadTables(), App_BACnet_Type);
-  } catch (const platform::FileError& error) {
-    platform::ui::ErrorBox(this, error.what());
-    return;  // the old file is intact
-  }
+  };
+  if (!Saved(save)) return;
   accept();
 }
 

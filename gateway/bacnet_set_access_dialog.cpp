@@ -6,7 +6,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
+
 #include <algorithm>
 
 #include "core/language.h"
@@ -20,6 +20,8 @@
 
 using core::LangText;
 using platform::ui::ColumnEditor;
+using platform::ui::ListItems;
+using platform::ui::NumberItems;
 using platform::ui::Q;
 using platform::ui::StringGrid;
 namespace col = gateway::set_access_col;
@@ -42,29 +44,18 @@ constexpr int32_t kMaxPositionItems = 65536;
 const std::vector<int> kEditWidths = {40, 150, 100, 0, 64, 64, 64, 300};
 const std::vector<int> kViewWidths = {40, 150, 100, 144, 64, 64, 64, 170};
 
-template <std::size_t N>
-std::vector<std::string> Items(const std::array<std::string_view, N>& texts) {
-  return {texts.begin(), texts.end()};
-}
-
-std::vector<std::string> Numbers(int32_t count) {
-  std::vector<std::string> items;
-  for (int32_t i = 0; i < std::min(count, kMaxPositionItems); ++i) items.push_back(std::to_string(i));
-  return items;
+std::vector<std::string> Positions(int32_t byte_count) {
+  return NumberItems(std::min(byte_count, kMaxPositionItems));
 }
 
 StringGrid* NewGrid(QWidget* page, const char* name, const std::vector<std::string>& kinds) {
-  auto* grid = new StringGrid(page, gateway::kSetAccessCols, gateway::kSetAccessRows + 1);
-  grid->setObjectName(QString::fromUtf8(name));
+  StringGrid* grid = platform::ui::NewPageGrid(page, name, gateway::kSetAccessCols, gateway::kSetAccessRows);
   grid->SetColumnEditor(col::kDataType, ColumnEditor::kList);
   grid->SetColumnItems(col::kDataType, kinds);
   grid->SetDoubleClickEdits(col::kEngUnit, false);  // the picker opens instead
   grid->SetColumnEditor(col::kPosition, ColumnEditor::kList);
   grid->SetColumnEditor(col::kStartBit, ColumnEditor::kList);
-  grid->SetColumnItems(col::kStartBit, Numbers(8));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(grid);
+  grid->SetColumnItems(col::kStartBit, NumberItems(8));
   return grid;
 }
 
@@ -90,8 +81,8 @@ void TFBACnetSetAccess::FormCreate() {
   TS_BACnet_in_Write = new QWidget();
   PageControl1->addTab(TS_BACnet_in_Read, QString());
   PageControl1->addTab(TS_BACnet_in_Write, QString());
-  ACG_BACnet_in_Read = NewGrid(TS_BACnet_in_Read, "ACG_BACnet_in_Read", Items(gateway::kReadKinds));
-  ACG_BACnet_in_Write = NewGrid(TS_BACnet_in_Write, "ACG_BACnet_in_Write", Items(gateway::kWriteKinds));
+  ACG_BACnet_in_Read = NewGrid(TS_BACnet_in_Read, "ACG_BACnet_in_Read", ListItems(gateway::kReadKinds));
+  ACG_BACnet_in_Write = NewGrid(TS_BACnet_in_Write, "ACG_BACnet_in_Write", ListItems(gateway::kWriteKinds));
 
   const int button_top = kClientHeight - kButtonPanelHeight + (kButtonPanelHeight - kButtonHeight) / 2;
   Btn_DelRow = NewButton(this, "Btn_DelRow", kMargin, button_top);
@@ -186,8 +177,8 @@ void TFBACnetSetAccess::FormShow() {
   PageControl1->setCurrentWidget(TS_BACnet_in_Read);
 
   if (!Only_View) {
-    ACG_BACnet_in_Read->SetColumnItems(col::kPosition, Numbers(NByte_IN));
-    ACG_BACnet_in_Write->SetColumnItems(col::kPosition, Numbers(NByte_OUT));
+    ACG_BACnet_in_Read->SetColumnItems(col::kPosition, Positions(NByte_IN));
+    ACG_BACnet_in_Write->SetColumnItems(col::kPosition, Positions(NByte_OUT));
     return;
   }
   const gateway::BacnetSetAccessView view = gateway::LoadBacnetSetAccessView(core::g_bacnet_set_access_file);

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "core/language.h"
 #include "core/program_state.h"
@@ -13,7 +12,6 @@
 #include "gateway/pdo_access_dialog.h"
 #include "gateway/sdo_client_access_dialog.h"
 #include "gateway/sdo_server_access_dialog.h"
-#include "platform/files.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/string_grid.h"
@@ -32,15 +30,6 @@ constexpr int kMargin = 8;
 constexpr int kButtonPanelHeight = 44;
 constexpr int kRowButtonWidth = 100;
 constexpr int kRowButtonHeight = 26;
-
-StringGrid* NewGrid(QWidget* page, const char* name, int col_count, int rows) {
-  auto* grid = new StringGrid(page, col_count, rows + 1);
-  grid->setObjectName(QString::fromUtf8(name));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(grid);
-  return grid;
-}
 
 }  // namespace
 
@@ -62,8 +51,8 @@ void TFCanopenAccess::FormCreate(const Layout& layout) {
   page_b = new QWidget();
   PageControl1->addTab(page_a, QString());
   PageControl1->addTab(page_b, QString());
-  sga = NewGrid(page_a, "sga", static_cast<int>(shape.sections[0].attributes.size()), shape.rows);
-  sgb = NewGrid(page_b, "sgb", static_cast<int>(shape.sections[1].attributes.size()), shape.rows);
+  sga = platform::ui::NewPageGrid(page_a, "sga", static_cast<int>(shape.sections[0].attributes.size()), shape.rows);
+  sgb = platform::ui::NewPageGrid(page_b, "sgb", static_cast<int>(shape.sections[1].attributes.size()), shape.rows);
   sga->SetColWidths(layout.widths_a);
   sgb->SetColWidths(layout.widths_b);
   if (layout.check_col_b > 0) sgb->SetColumnEditor(layout.check_col_b, platform::ui::ColumnEditor::kCheckBox);
@@ -153,20 +142,12 @@ bool TFCanopenAccess::Controllo_dati() {
 }
 
 void TFCanopenAccess::Btn_OKClick() {
-  if (LoadFailed()) {
-    reject();
-    return;
-  }
+  if (RejectIfLoadFailed()) return;
   if (!Controllo_dati()) return;  // stays open with the user's edits
   if (!platform::ui::ConfirmDropRowsPastEnd(this, {{sga, gateway::kCanopenKeyCol}, {sgb, gateway::kCanopenKeyCol}})) {
     return;
   }
-  try {
-    gateway::SaveCanopenAccess(file_, FilePath(), ReadTables());
-  } catch (const platform::FileError& error) {
-    platform::ui::ErrorBox(this, error.what());
-    return;  // the old file is intact
-  }
+  if (!Saved([&] { gateway::SaveCanopenAccess(file_, FilePath(), ReadTables()); })) return;
   accept();
 }
 

@@ -29,9 +29,6 @@ class TFCanopenAccess : public platform::ui::LoadingDialog {
  public:
   // Shown modally over these slaves; they must outlive the call.
   int Edit(const std::vector<profibus::Device>& devices);
-  // Loads the file first: after a load error, which is shown, the dialog does
-  // not open and the result is Rejected.
-
   void Set_Lang();
 
   // The grids as plain tables, and back.
@@ -84,6 +81,7 @@ class TFCanopenAccess : public platform::ui::LoadingDialog {
 
  private:
   void FormCreate(const Layout& layout);
+  // Loads the file: after a load error, which is shown, the dialog does not open.
   bool FormShow() override;
   // Shows the first failing check; true when every row passes.
   bool Controllo_dati();

@@ -622,21 +622,13 @@ bool TFpargen::FormShow() {
 }
 
 void TFpargen::bitbtn1_Click() {
-  if (LoadFailed()) {
-    reject();
-    return;
-  }
+  if (RejectIfLoadFailed()) return;
   const gateway::PargenForm form = ReadForm();
   if (const auto failure = gateway::Controllo_Dati(form, variant_)) {
     platform::ui::ErrorBox(this, failure->Message());
     return;  // stays open with the user's values
   }
-  try {
-    gateway::SavePargen(core::g_pargen_file, form, variant_);
-  } catch (const platform::FileError& error) {
-    platform::ui::ErrorBox(this, error.what());
-    return;  // the old file is intact
-  }
+  if (!Saved([&] { gateway::SavePargen(core::g_pargen_file, form, variant_); })) return;
   accept();
 }
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "profibus/gsd_model.h"
+
 class QLabel;
 class QLineEdit;
 namespace platform::ui {
@@ -26,7 +28,7 @@ class TFAddModule : public QDialog {
   static bool Check_Conf_Module(std::span<const uint8_t> config);
   void Set_Lang();
 
-  std::array<uint8_t, 21> Conf_Module{};
+  std::array<uint8_t, profibus::kHandConfigBytes> Conf_Module{};
   int32_t len_Conf_Mod = 0;
 
   platform::ui::TitlePanel* P_Title;

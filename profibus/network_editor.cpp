@@ -164,15 +164,12 @@ void TFPROFI_Network::Set_Lang() {
   Btn_PDO->setText(Q(LangText(395)));
 }
 
-
-
 bool TFPROFI_Network::FormShow() {
   ResetTree();
   Devices.clear();
   WD_Fact1 = "0x1E";
   WD_Fact2 = "0x0A";
-  load_failed_ = !Carica_XML();
-  if (load_failed_) return false;
+  if (!Carica_XML()) return false;
   Print_Tree();
   TW->expandAll();
   return true;
@@ -199,13 +196,7 @@ bool TFPROFI_Network::Carica_XML() {
 }
 
 bool TFPROFI_Network::Salva_XML() {
-  try {
-    profibus::SaveNetwork(ProjectPaths(), Devices, {WD_Fact1, WD_Fact2}, variant_);
-  } catch (const platform::FileError& error) {
-    platform::ui::ErrorBox(this, error.what());
-    return false;
-  }
-  return true;
+  return Saved([&] { profibus::SaveNetwork(ProjectPaths(), Devices, {WD_Fact1, WD_Fact2}, variant_); });
 }
 
 int TFPROFI_Network::Find_PROFIBUS_Slave(int32_t app_id) const { return profibus::Find_PROFIBUS_Slave(Devices, app_id); }
@@ -324,10 +315,7 @@ bool TFPROFI_Network::check_IDs() {
 }
 
 void TFPROFI_Network::bitbtn1Click() {
-  if (load_failed_) {
-    reject();
-    return;
-  }
+  if (RejectIfLoadFailed()) return;
   if (!check_IDs()) return;
   if (!Salva_XML()) return;  // stays open with the edits
   accept();

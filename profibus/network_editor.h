@@ -48,9 +48,6 @@ class TFPROFI_Network : public platform::ui::LoadingDialog {
   void SetBacnetSetAccessEditor(BacnetSetAccessEditor editor);
   void SetCanopenTableOpener(CanopenTableOpener opener);
 
-  // Loads the files first: after a load error, which is shown, the dialog
-  // does not open and the result is Rejected.
-
   void Print_Tree();
   bool check_IDs();
   void Set_Lang();
@@ -97,10 +94,9 @@ class TFPROFI_Network : public platform::ui::LoadingDialog {
   void Btn_Set_BACnet_AccessClick();
   void CANopen_Click(QObject* sender);
 
- protected:
-
  private:
   void FormCreate();
+  // Loads the files: after a load error, which is shown, the dialog does not open.
   bool FormShow() override;
   void ResetTree();
   // The selected slave node into SELECT_NODE and IND_NODO; false when none is.
@@ -110,7 +106,6 @@ class TFPROFI_Network : public platform::ui::LoadingDialog {
                      const std::string& id_modbus);
 
   int variant_;
-  bool load_failed_ = false;
   profibus::SlaveEditor* slave_editor_ = nullptr;
   TFMasterOptions* master_options_ = nullptr;
   BacnetSetAccessEditor bacnet_editor_;

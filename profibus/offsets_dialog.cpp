@@ -14,7 +14,6 @@
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
-#include "platform/files.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/string_grid.h"
@@ -268,20 +267,11 @@ bool TFDefOffset::Check_Data() {
 }
 
 bool TFDefOffset::Save_Offset_Slave_DN() {
-  try {
-    profibus::SaveDefOffset(core::g_def_offset_file, List_Slaves_DN);
-  } catch (const platform::FileError& error) {
-    platform::ui::ErrorBox(this, error.what());
-    return false;
-  }
-  return true;
+  return Saved([&] { profibus::SaveDefOffset(core::g_def_offset_file, List_Slaves_DN); });
 }
 
 void TFDefOffset::bitbtn1Click() {
-  if (LoadFailed()) {
-    reject();
-    return;
-  }
+  if (RejectIfLoadFailed()) return;
   Save_Data_ByteIN_ByteOUT();
   if (!Check_Data()) return;            // stays open with the edits
   if (!Save_Offset_Slave_DN()) return;  // likewise

@@ -28,9 +28,6 @@ class TFDefOffset : public platform::ui::LoadingDialog {
  public:
   explicit TFDefOffset(QWidget* parent = nullptr);
 
-  // Loads the files first: after a load error, which is shown, the dialog
-  // does not open and the result is Rejected.
-
   // These two throw profibus::DefOffsetError; the show stops on it.
   void Load_Slave_DN();
   void Load_Offset_Slave_DN();
@@ -67,10 +64,9 @@ class TFDefOffset : public platform::ui::LoadingDialog {
   void ACG_DN_SlavesClick();
   void bitbtn1Click();
 
- protected:
-
  private:
   void FormCreate();
+  // Loads the files: after a load error, which is shown, the dialog does not open.
   bool FormShow() override;
 
   int variant_;

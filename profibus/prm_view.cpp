@@ -4,19 +4,16 @@
 #include <cstdio>
 
 #include "core/language.h"
+#include "platform/bounds.h"
 #include "platform/int_text.h"
 #include "profibus/device.h"
 
 namespace profibus {
 namespace {
 
-constexpr int64_t kNotANumber = (int64_t{1} << 33) - 1;
+using platform::At;
 
-template <typename T>
-const T* At(const std::vector<T>& list, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-  return &list[static_cast<std::size_t>(index)];
-}
+constexpr int64_t kNotANumber = (int64_t{1} << 33) - 1;
 
 std::optional<int64_t> Candidate(const TExtUserPrmData& definition, bool use_default, std::string_view typed) {
   if (use_default) return definition.Default_Value;

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "core/language.h"
+#include "platform/bounds.h"
 #include "platform/int_text.h"
 #include "profibus/device.h"
 #include "profibus/slave_rebuild.h"
@@ -12,16 +13,14 @@
 namespace profibus {
 namespace {
 
+using platform::Bounded;
+
 // A parameter telegram: 7 bytes of its own, then at most this many user bytes.
 constexpr int64_t kMaxUserPrmBytes = kMaxManualPrmBytes;
 
 SlaveMessage Error(int text_index) { return {SlaveMessage::Kind::kError, text_index, {}}; }
 SlaveMessage Warning(int text_index) { return {SlaveMessage::Kind::kWarning, text_index, {}}; }
 SlaveMessage FixedError(std::string text) { return {SlaveMessage::Kind::kError, 0, std::move(text)}; }
-
-std::size_t Bounded(int32_t length, std::size_t limit) {
-  return static_cast<std::size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(limit)));
-}
 
 // The module's share of the parameter telegram: modules entered by hand send none.
 int64_t TelegramPrmBytes(const TModule& module) {

@@ -21,6 +21,7 @@
 
 #include "core/language.h"
 #include "core/variants.h"
+#include "platform/bounds.h"
 #include "platform/int_text.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -35,6 +36,7 @@
 #include "profibus/user_prm_dialog.h"
 
 using core::LangText;
+using platform::At;
 using platform::ui::Q;
 using platform::ui::SetLabel;
 using platform::ui::StringGrid;
@@ -135,10 +137,14 @@ void SelectDumpCell(StringGrid* dump, const StringGrid* list) {
   dump->SelectCell(*byte % 16 + 1, *byte / 16 + 1);
 }
 
-template <typename T>
-const T* At(const std::vector<T>& list, int index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
-  return &list[static_cast<std::size_t>(index)];
+// What the add-module dialog holds after OK, into a module typed by hand: it
+// has no parameters.
+void TakeHandModule(const TFAddModule& dialog, profibus::TModule& module) {
+  module.Mod_Name = U(dialog.E_Desc_Mod->text());
+  const std::size_t length = platform::Bounded(dialog.len_Conf_Mod, profibus::kHandConfigBytes);
+  module.Config.assign(dialog.Conf_Module.begin(), dialog.Conf_Module.begin() + length);
+  module.Ext_Module_Prm_Data_Len = 0;
+  module.List_TExt_User_Prm_Data_Ref.clear();
 }
 
 void SetHeaders(StringGrid* grid, int first_text) {
@@ -450,8 +456,6 @@ std::optional<profibus::SlaveEditorResult> TFProfi_Dev::EditSlave(const profibus
   return result;
 }
 
-
-
 bool TFProfi_Dev::FormShow() {
   for (int col = 0; col < 16; ++col) ASG_Conf->SetCells(col, 1, "");
   SetRows(ASG_Sel, 1);
@@ -475,11 +479,9 @@ bool TFProfi_Dev::FormShow() {
 
   // A fresh description every time: nothing of the previous slave stays.
   if (const auto error = profibus::LoadSlaveGsd(File_GSD, GSDFile)) {
-    load_failed_ = true;
     platform::ui::ErrorBox(this, *error);
     return false;
   }
-  load_failed_ = false;
   FullRefresh();
 
   if (!GSDFile.Sync_Mode_supp) {
@@ -641,11 +643,8 @@ void TFProfi_Dev::SpeedButton5Click() {
   profibus::ClearByteCells(add_module_->ASG_Add_Mod);
   if (add_module_->exec() != QDialog::Accepted) return;
   profibus::TModule module;
-  module.Mod_Name = U(add_module_->E_Desc_Mod->text());
   module.Module_Reference = profibus::kHandModuleReference;
-  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(add_module_->len_Conf_Mod, 0, 21));
-  module.Config.assign(add_module_->Conf_Module.begin(), add_module_->Conf_Module.begin() + length);
-  module.Ext_Module_Prm_Data_Len = 0;
+  TakeHandModule(*add_module_, module);
   GSDFile.Selected_Modules.push_back(std::move(module));
   RefreshModules();
 }
@@ -658,7 +657,7 @@ void TFProfi_Dev::ASG_SelDblClickCell(int /*col*/, int row) {
   add_module_->E_Desc_Mod->setText(Q(module.Mod_Name));
   StringGrid* cells = add_module_->ASG_Add_Mod;
   profibus::ClearByteCells(cells);
-  for (int k = 0; k < module.Len_Config() && k < 21; ++k) {
+  for (int k = 0; k < module.Len_Config() && k < static_cast<int>(profibus::kHandConfigBytes); ++k) {
     const std::string byte = profibus::HexByte(module.Config[static_cast<std::size_t>(k)]);
     if (k <= 15) {
       cells->SetCells(k + 1, 1, byte);
@@ -667,11 +666,7 @@ void TFProfi_Dev::ASG_SelDblClickCell(int /*col*/, int row) {
     }
   }
   if (add_module_->exec() != QDialog::Accepted) return;
-  module.Mod_Name = U(add_module_->E_Desc_Mod->text());
-  const auto length = static_cast<std::size_t>(std::clamp<int32_t>(add_module_->len_Conf_Mod, 0, 21));
-  module.Config.assign(add_module_->Conf_Module.begin(), add_module_->Conf_Module.begin() + length);
-  module.Ext_Module_Prm_Data_Len = 0;
-  module.List_TExt_User_Prm_Data_Ref.clear();
+  TakeHandModule(*add_module_, module);
   RefreshModules();
 }
 
@@ -751,10 +746,7 @@ void TFProfi_Dev::ShowCapabilities() {
 }
 
 void TFProfi_Dev::bitbtn1Click() {
-  if (load_failed_) {
-    reject();
-    return;
-  }
+  if (RejectIfLoadFailed()) return;
   profibus::SlaveOkForm form;
   form.E_ID = U(E_ID->text());
   form.E_ID_Modbus = U(E_ID_Modbus->text());

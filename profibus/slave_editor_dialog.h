@@ -42,9 +42,6 @@ class TFProfi_Dev : public platform::ui::LoadingDialog, public profibus::SlaveEd
   // The dialogs the module and user-parameter buttons open.
   void SetModuleDialogs(TFAddModule* add_module, TFAddUsrPrm* user_prm, TFMoveModule* move_module);
 
-  // Runs the show first: a GSD file that is missing or refused is reported,
-  // and the dialog then does not open (Rejected).
-
   bool Controlla_ID();
   void Aggiorna_Moduli_Selected();
   void Show_GSD_Modules();
@@ -220,10 +217,10 @@ class TFProfi_Dev : public platform::ui::LoadingDialog, public profibus::SlaveEd
   void LbButton6Click();
   void CB_Use_PRM_ManClick();
 
- protected:
-
  private:
   void FormCreate();
+  // Loads the GSD file: one that is missing or refused is reported, and the
+  // dialog does not open.
   bool FormShow() override;
   void FullRefresh();
   void RefreshModules();  // description facts and configured list
@@ -234,7 +231,6 @@ class TFProfi_Dev : public platform::ui::LoadingDialog, public profibus::SlaveEd
   int SelectedModuleRow() const;  // ASG_Sel, 0 when no module is selected
 
   int variant_;
-  bool load_failed_ = false;
   TFAddModule* add_module_ = nullptr;
   TFAddUsrPrm* user_prm_ = nullptr;
   TFMoveModule* move_module_ = nullptr;

@@ -3,14 +3,11 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/bounds.h"
+
 namespace profibus {
-namespace {
 
-std::size_t Bounded(int32_t length, std::size_t limit) {
-  return static_cast<std::size_t>(std::clamp<int64_t>(length, 0, static_cast<int64_t>(limit)));
-}
-
-}  // namespace
+using platform::Bounded;
 
 void RebuildSelectedModules(std::span<const TModulo> modules, std::span<const TModulo_Prm_Data> prm, TGSD_File& gsd) {
   gsd.Selected_Modules.clear();

@@ -14,16 +14,16 @@ struct ButtonOption : QPushButton {
   using QPushButton::initStyleOption;
 };
 
-// The width the style leaves the caption inside the button's frame.
+}  // namespace
+
 int CaptionRoom(const QPushButton* button) {
   QStyleOptionButton option;
   (button->*(&ButtonOption::initStyleOption))(&option);
   int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
   if (!button->icon().isNull()) room -= option.iconSize.width() + 4;
+  if (button->menu() != nullptr) room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
   return room;
 }
-
-}  // namespace
 
 QFont FormFont(const QString& family) {
   QFont font(family);

@@ -18,6 +18,10 @@ QFont FormFont(const QString& family = QStringLiteral("DejaVu Sans"));
 // Makes FormFont the application's font: every window that sets none takes it.
 void UseFormFont();
 
+// The width the style leaves a button's caption inside its frame, beside its
+// icon and its menu indicator.
+int CaptionRoom(const QPushButton* button);
+
 // A button of a fixed size whose caption would end inside it takes the
 // largest smaller font in which the caption fits.
 void FitCaptionFont(QPushButton* button);

@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "platform/files.h"
+#include "platform/ui/message_box.h"
+
 namespace platform::ui {
 
 LoadingDialog::LoadingDialog(QWidget* parent, bool centre_on_screen)
@@ -13,6 +16,21 @@ LoadingDialog::LoadingDialog(QWidget* parent, bool centre_on_screen)
 bool LoadingDialog::Load() {
   load_failed_ = !FormShow();
   return !load_failed_;
+}
+
+bool LoadingDialog::RejectIfLoadFailed() {
+  if (load_failed_) reject();
+  return load_failed_;
+}
+
+bool LoadingDialog::Saved(const std::function<void()>& save) {
+  try {
+    save();
+  } catch (const platform::FileError& error) {
+    ErrorBox(this, error.what());
+    return false;
+  }
+  return true;
 }
 
 int LoadingDialog::exec() {

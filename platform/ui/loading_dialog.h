@@ -7,6 +7,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace platform::ui {
 
 class LoadingDialog : public QDialog {
@@ -21,8 +23,12 @@ class LoadingDialog : public QDialog {
   // Resets the controls and loads; false when the dialog must not open.
   virtual bool FormShow() = 0;
   void showEvent(QShowEvent* event) override;
-  // The last load failed: OK must write nothing back and close as Cancel.
-  bool LoadFailed() const { return load_failed_; }
+  // For the OK handler: after a failed load, closes as Cancel, writing
+  // nothing back, and returns true.
+  bool RejectIfLoadFailed();
+  // Runs save; a file error it throws is shown and gives false: the old file
+  // is intact and the dialog stays open with the edits.
+  bool Saved(const std::function<void()>& save);
 
  private:
   bool Load();

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QToolTip>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -20,6 +21,24 @@
 #include "platform/ui/qt_text.h"
 
 namespace platform::ui {
+
+std::vector<std::string> ListItems(std::span<const std::string_view> texts) { return {texts.begin(), texts.end()}; }
+
+StringGrid* NewPageGrid(QWidget* page, const char* name, int col_count, int rows) {
+  auto* grid = new StringGrid(page, col_count, rows + 1);
+  grid->setObjectName(QString::fromUtf8(name));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(grid);
+  return grid;
+}
+
+std::vector<std::string> NumberItems(int32_t count) {
+  std::vector<std::string> items;
+  items.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  for (int32_t i = 0; i < count; ++i) items.push_back(std::to_string(i));
+  return items;
+}
 
 class GridDelegate : public QStyledItemDelegate {
  public:

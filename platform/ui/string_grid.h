@@ -14,8 +14,10 @@
 #include <QString>
 #include <QTableWidget>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,16 @@ inline constexpr const char* kDropRowsQuestion =
     "Rows below the end of the table hold data that will not be saved (the table ends at the first row whose key "
     "cell is empty). Drop them?";
 
+// Choices for SetColumnItems: the texts of a table, or "0" up to count - 1
+// (none for a count of 0 or less).
+std::vector<std::string> ListItems(std::span<const std::string_view> texts);
+std::vector<std::string> NumberItems(int32_t count);
+
 class GridDelegate;
+class StringGrid;
+
+// A grid named name with rows data rows that fills page, a tab page, edge to edge.
+StringGrid* NewPageGrid(QWidget* page, const char* name, int col_count, int rows);
 
 inline constexpr int kBuildAtOnceCells = 256;
 

@@ -51,6 +51,12 @@ TitlePanel* SetUpDialog(QWidget* dialog, int width, int height, int title_height
   return panel;
 }
 
+QFrame* NewPage(QWidget* dialog, int title_height, int buttons_height) {
+  auto* page = new QFrame(dialog);
+  page->setGeometry(0, title_height, dialog->width(), dialog->height() - title_height - buttons_height);
+  return page;
+}
+
 void ApplyFormColours(QWidget* form) {
   form->setAutoFillBackground(true);
   QPalette palette = form->palette();

@@ -32,6 +32,10 @@ QLabel* NewLabel(QWidget* parent, int left, int top);
 // showing the product code.
 TitlePanel* SetUpDialog(QWidget* dialog, int width, int height, int title_height, const QString& product_code);
 
+// A page of such a dialog: its whole width between the title panel and a
+// bottom panel buttons_height high.
+QFrame* NewPage(QWidget* dialog, int title_height, int buttons_height);
+
 }  // namespace platform::ui
 
 namespace platform::ui {

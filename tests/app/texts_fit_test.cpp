@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -16,6 +18,7 @@
 
 #include "gateway/comm_params_dialog.h"
 #include "gui_fixture.h"
+#include "platform/ui/form_font.h"
 #include "profibus/slave_editor_dialog.h"
 #include "support/text_fit.h"
 
@@ -82,6 +85,30 @@ TEST(CutTexts, ReportsEachKindOfControlWhoseTextEndsInsideIt) {
       }
     }
   }
+}
+
+// The check and the program's own caption fitting measure a button alike,
+// a menu indicator taking its share of the room.
+TEST(CutTexts, ButtonMenuIndicatorTakesCaptionRoom) {
+  QWidget window;
+  window.resize(520, 200);
+  auto* button = new QPushButton(kText, &window);
+  window.show();
+  QCoreApplication::processEvents();
+  int width = 40;
+  do {
+    button->setGeometry(0, 0, ++width, 26);
+  } while (!test_support::CutTexts(&window).empty() && width < 500);
+  ASSERT_LT(width, 500);  // the narrowest button that shows the caption
+  const int pixels = QFontInfo(button->font()).pixelSize();
+  platform::ui::FitCaptionFont(button);
+  EXPECT_EQ(QFontInfo(button->font()).pixelSize(), pixels);
+
+  button->setMenu(new QMenu(button));
+  EXPECT_EQ(test_support::CutTexts(&window).size(), 1u);
+  platform::ui::FitCaptionFont(button);
+  EXPECT_LT(QFontInfo(button->font()).pixelSize(), pixels);
+  EXPECT_TRUE(test_support::CutTexts(&window).empty());
 }
 
 TEST_P(TextsFit, EveryWindowOfTheVariant) {

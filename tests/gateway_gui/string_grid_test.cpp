@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -277,6 +280,20 @@ TEST_F(Grid, DropRowsQuestionOnlyWhenRowsPastTheEndHoldText) {
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kConfirmYesNo);
     EXPECT_EQ(messages.boxes()[0].text, platform::ui::kDropRowsQuestion);
   }
+}
+
+TEST(GridItems, NumbersRunFromZeroAndNoCountGivesNone) {
+  const struct {
+    int32_t count;
+    std::vector<std::string> items;
+  } cases[] = {{INT32_MIN, {}}, {-1, {}}, {0, {}}, {1, {"0"}}, {3, {"0", "1", "2"}}};
+  for (const auto& c : cases) EXPECT_EQ(platform::ui::NumberItems(c.count), c.items) << c.count;
+  const std::vector<std::string> positions = platform::ui::NumberItems(6000);
+  ASSERT_EQ(positions.size(), 6000u);
+  EXPECT_EQ(positions.back(), "5999");
+
+  constexpr std::array<std::string_view, 2> kTexts = {"Analog Input", "Binary  Input "};
+  EXPECT_EQ(platform::ui::ListItems(kTexts), (std::vector<std::string>{"Analog Input", "Binary  Input "}));
 }
 
 }  // namespace

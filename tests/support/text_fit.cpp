@@ -16,13 +16,12 @@
 
 #include <set>
 
+#include "platform/ui/form_font.h"
+
 namespace test_support {
 namespace {
 
 // The style options the controls build for their own painting.
-struct PushButtonAccess : QPushButton {
-  using QPushButton::initStyleOption;
-};
 struct CheckBoxAccess : QCheckBox {
   using QCheckBox::initStyleOption;
 };
@@ -113,14 +112,7 @@ class Finder {
     Fits(label, text, room, flags);
   }
 
-  void PushButton(const QPushButton* button) {
-    QStyleOptionButton option;
-    (button->*(&PushButtonAccess::initStyleOption))(&option);
-    int room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
-    if (!button->icon().isNull()) room -= option.iconSize.width() + 4;
-    if (button->menu() != nullptr) room -= button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, button);
-    Fits(button, button->text(), room);
-  }
+  void PushButton(const QPushButton* button) { Fits(button, button->text(), platform::ui::CaptionRoom(button)); }
 
   void GroupBox(const QGroupBox* box) {
     if (box->title().isEmpty()) return;
