@@ -68,6 +68,7 @@ TFAbout::TFAbout(QWidget* parent, int variant) : QDialog(parent), variant_(varia
   SetLabel(Label3, QStringLiteral("Version :"));
   SetLabel(Label8, QStringLiteral("Document Code :"));
   SetLabel(Label4, Q(core::MakerWebSite()));
+  platform::ui::SizeLabel(Label4);
   if (Label4->x() + Label4->width() > width() - 4) Label4->move(width() - 4 - Label4->width(), Label4->y());
 
   // The labels depend on the variant only, so they are set once.

@@ -189,6 +189,7 @@ void TFTesslareFirmWare::FormCreate(const std::string& app_dir) {
   SetUpdateTimerEnabled(core::g_enable_internet && core::g_enable_update);
   LL_Update->SetLink(core::UpdateAnchor(variant), core::LangText(388));
   SetLabel(Label1, Q(core::MakerWebSite()));
+  platform::ui::SizeLabel(Label1);
   if (Label1->x() + Label1->width() > kClientWidth - 4) Label1->move(kClientWidth - 4 - Label1->width(), Label1->y());
   Set_Lang();
 

@@ -1,11 +1,50 @@
 #include "platform/ui/title_panel.h"
 
+#include <QEvent>
 #include <QLabel>
-
-#include <algorithm>
+#include <QLayout>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace platform::ui {
+namespace {
+
+// Child of a label set by SetLabel before it showed: sizes it at its next showing.
+class LabelSizer : public QObject {
+ public:
+  explicit LabelSizer(QLabel* label) : QObject(label), label_(label) { label->installEventFilter(this); }
+
+  void Wait() { pending_ = true; }
+
+  void SizeNow() {
+    pending_ = false;
+    label_->adjustSize();
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (pending_ && watched == label_ && event->type() == QEvent::Show) SizeNow();
+    return false;
+  }
+
+ private:
+  QLabel* label_;
+  bool pending_ = false;
+};
+
+LabelSizer* SizerOf(const QLabel* label) {
+  for (QObject* child : label->children()) {
+    if (auto* sizer = dynamic_cast<LabelSizer*>(child)) return sizer;
+  }
+  return nullptr;
+}
+
+bool InLayout(const QLabel* label) {
+  const QWidget* parent = label->parentWidget();
+  return parent != nullptr && parent->layout() != nullptr && parent->layout()->indexOf(label) >= 0;
+}
+
+}  // namespace
 
 TitlePanel::TitlePanel(QWidget* parent, int width, int height) : QFrame(parent) {
   setGeometry(0, 0, width, height);
@@ -33,7 +72,20 @@ TitlePanel::TitlePanel(QWidget* parent, int width, int height) : QFrame(parent) 
 
 void SetLabel(QLabel* label, const QString& text) {
   label->setText(text);
-  label->adjustSize();
+  if (label->isVisible() || InLayout(label)) {
+    SizeLabel(label);
+  } else {
+    LabelSizer* sizer = SizerOf(label);
+    (sizer != nullptr ? sizer : new LabelSizer(label))->Wait();
+  }
+}
+
+void SizeLabel(QLabel* label) {
+  if (LabelSizer* sizer = SizerOf(label)) {
+    sizer->SizeNow();
+  } else {
+    label->adjustSize();
+  }
 }
 
 QLabel* NewLabel(QWidget* parent, int left, int top) {

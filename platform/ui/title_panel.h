@@ -23,7 +23,12 @@ class TitlePanel : public QFrame {
 void ApplyFormColours(QWidget* form);
 
 // Sets a plain-text label and sizes it to its text (labels are placed by position).
+// A label not shown yet takes its size when it first shows, so that the hidden
+// windows made at start lay out no text; a label in a layout is sized at once.
 void SetLabel(QLabel* label, const QString& text);
+
+// Sizes a label set by SetLabel now, for code that reads its size before it shows.
+void SizeLabel(QLabel* label);
 
 // A plain-text label placed at left, top.
 QLabel* NewLabel(QWidget* parent, int left, int top);
