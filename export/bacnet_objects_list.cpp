@@ -107,7 +107,8 @@ std::vector<TBACnet_Obj_815> BuildBacnetObjectList(const std::filesystem::path& 
 }
 
 std::string BacnetObjectsCsv(const std::vector<TBACnet_Obj_815>& objects) {
-  std::string text = std::string(kBacnetObjectsHeader) + "\r\n";
+  std::vector<std::string> lines = {std::string(kBacnetObjectsHeader)};
+  lines.reserve(objects.size() + 1);
   for (const TBACnet_Obj_815& o : objects) {
     std::string line;
     AppendField(line, "", o.Name_Var_BACnet);
@@ -115,9 +116,9 @@ std::string BacnetObjectsCsv(const std::vector<TBACnet_Obj_815>& objects) {
     AppendField(line, "; ", o.Type_Var);
     AppendField(line, "; ", o.Unit_Var);
     AppendField(line, ";", o.Read_Write);
-    text += line + ";\r\n";
+    lines.push_back(line + ";");
   }
-  return platform::EncodeCp1252(text);
+  return platform::EncodeCp1252(platform::JoinCrLf(lines));
 }
 
 void WriteBacnetObjectsCsv(const std::filesystem::path& target, const std::vector<TBACnet_Obj_815>& objects) {
