@@ -3,10 +3,11 @@
 #include <QDate>
 #include <QDialog>
 
+#include "app/profinet_file_name_dialog.h"
 #include "core/program_state.h"
 #include "core/variants.h"
-#include "app/profinet_file_name_dialog.h"
 #include "platform/files.h"
+#include "platform/text.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 
@@ -27,7 +28,7 @@ void ExportGsdml(QWidget* parent, TFProfinetFileName* name_dialog, const GsdmlDa
     return;
   }
   SortGsdmlSlaves(slaves);
-  const std::string text = JoinCrLf(GsdmlLines(slaves, texts, BuildGsdmlIds()));
+  const std::string text = platform::JoinCrLf(GsdmlLines(slaves, texts, BuildGsdmlIds()));
 
   const GsdmlFixedParts parts = GsdmlNameParts(texts.device_code, today);
   name_dialog->Prepare(parts.fix1, parts.fix2);

@@ -3,17 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/text.h"
+
 namespace can_updater {
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
-
-void PutHex(char* out, uint32_t value, int digits) {
-  for (int i = digits - 1; i >= 0; --i) {
-    out[i] = kHex[value & 0xF];
-    value >>= 4;
-  }
-}
 
 std::string RepeatPair(std::string_view head, std::string_view pair, int times) {
   std::string line(head);
@@ -34,7 +27,7 @@ uint32_t SerialBaudOfIndex(int index) { return index == 1 || index == 2 ? kSlowS
 
 std::string BaudrateLine(uint32_t bits_per_second) {
   std::string line = "BAUDRATE_CAN=00000000";
-  PutHex(line.data() + 13, bits_per_second, 8);
+  platform::PutHex(line.data() + 13, bits_per_second, 8);
   return line;
 }
 
@@ -46,8 +39,9 @@ std::array<char, kFrameLineSize> FrameLine(uint32_t id, const FrameData& data) {
   std::array<char, kFrameLineSize> line{};
   constexpr std::string_view kHead = "SEND_PACKET=";
   std::copy(kHead.begin(), kHead.end(), line.begin());
-  PutHex(line.data() + 12, id, 8);
-  for (std::size_t i = 0; i < kWireOrder.size(); ++i) PutHex(line.data() + 20 + 2 * i, data[kWireOrder[i]], 2);
+  platform::PutHex(line.data() + 12, id, 8);
+  for (std::size_t i = 0; i < kWireOrder.size(); ++i)
+    platform::PutHex(line.data() + 20 + 2 * i, data[kWireOrder[i]], 2);
   line[36] = '0';
   line[37] = '8';
   line[38] = '\r';
@@ -55,18 +49,11 @@ std::array<char, kFrameLineSize> FrameLine(uint32_t id, const FrameData& data) {
   return line;
 }
 
-int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 bool DecodeFrameDigits(std::string_view digits, FrameData& data) {
   if (digits.size() < 16) return false;
   for (std::size_t i = 0; i < kWireOrder.size(); ++i) {
-    const int high = HexDigitValue(digits[2 * i]);
-    const int low = HexDigitValue(digits[2 * i + 1]);
+    const int high = platform::HexDigitValue(digits[2 * i]);
+    const int low = platform::HexDigitValue(digits[2 * i + 1]);
     if (high < 0 || low < 0) return false;
     data[kWireOrder[i]] = static_cast<uint8_t>(high << 4 | low);
   }

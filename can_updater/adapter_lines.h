@@ -53,8 +53,6 @@ std::array<char, kFrameLineSize> FrameLine(uint32_t id, const FrameData& data);
 // is not hexadecimal or fewer than 16 characters.
 bool DecodeFrameDigits(std::string_view digits, FrameData& data);
 
-int HexDigitValue(char c);  // -1 when not a hexadecimal digit
-
 // Copies the line into the 601-byte line buffer, adds CR LF, purges output
 // then input (unread input is lost) and writes the buffer in one call.
 void SendCommandLine(platform::ISerialPort& port, std::string_view line);

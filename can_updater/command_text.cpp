@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "platform/text.h"
+
 namespace can_updater {
 namespace {
 
-constexpr char kHex[] = "0123456789ABCDEF";
-
 std::size_t PutHex(CommandText& text, std::size_t at, uint32_t value, int digits) {
-  for (int i = digits - 1; i >= 0; --i) {
-    text[at + static_cast<std::size_t>(i)] = kHex[value & 0xF];
-    value >>= 4;
-  }
+  platform::PutHex(text.data() + at, value, digits);
   return at + static_cast<std::size_t>(digits);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "can_updater/adapter_lines.h"
+#include "platform/text.h"
 
 namespace can_updater {
 namespace {
@@ -41,8 +42,8 @@ bool DecodeReadReply(std::string_view reply, std::size_t n, std::span<uint8_t> o
     FrameData payload;
     if (!Payload(report, payload)) return false;
     for (std::size_t k = 0; k < 4 && decoded < n; ++k) {
-      const int high = HexDigitValue(static_cast<char>(payload[2 * k]));
-      const int low = HexDigitValue(static_cast<char>(payload[2 * k + 1]));
+      const int high = platform::HexDigitValue(static_cast<char>(payload[2 * k]));
+      const int low = platform::HexDigitValue(static_cast<char>(payload[2 * k + 1]));
       if (high < 0 || low < 0) return false;
       out[decoded++] = static_cast<uint8_t>(high << 4 | low);
     }

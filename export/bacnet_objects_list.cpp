@@ -25,22 +25,10 @@ constexpr std::size_t kNameChars = 16;
 // Compared as the built-in English text: a translated text 710 keeps no number.
 constexpr std::string_view kUnknownUnit = "unknown";
 
-// Bytes of the first `count` characters: UTF-8 sequences, or single bytes
-// that start none.
+// Bytes of the first `count` characters.
 std::string FirstChars(std::string_view text, std::size_t count) {
   std::size_t i = 0;
-  for (std::size_t n = 0; n < count && i < text.size(); ++n) {
-    const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t lead = byte(i);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) valid = (byte(i + k) & 0xC0) == 0x80;
-    i += valid ? length : 1;
-  }
+  for (std::size_t n = 0; n < count && i < text.size(); ++n) i += platform::Utf8CharAt(text, i).length;
   return std::string(text.substr(0, i));
 }
 
@@ -119,7 +107,8 @@ std::vector<TBACnet_Obj_815> BuildBacnetObjectList(const std::filesystem::path& 
 }
 
 std::string BacnetObjectsCsv(const std::vector<TBACnet_Obj_815>& objects) {
-  std::string text = std::string(kBacnetObjectsHeader) + "\r\n";
+  std::vector<std::string> lines = {std::string(kBacnetObjectsHeader)};
+  lines.reserve(objects.size() + 1);
   for (const TBACnet_Obj_815& o : objects) {
     std::string line;
     AppendField(line, "", o.Name_Var_BACnet);
@@ -127,9 +116,9 @@ std::string BacnetObjectsCsv(const std::vector<TBACnet_Obj_815>& objects) {
     AppendField(line, "; ", o.Type_Var);
     AppendField(line, "; ", o.Unit_Var);
     AppendField(line, ";", o.Read_Write);
-    text += line + ";\r\n";
+    lines.push_back(line + ";");
   }
-  return platform::EncodeCp1252(text);
+  return platform::EncodeCp1252(platform::JoinCrLf(lines));
 }
 
 void WriteBacnetObjectsCsv(const std::filesystem::path& target, const std::vector<TBACnet_Obj_815>& objects) {

@@ -9,6 +9,7 @@
 #include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
+#include "platform/text.h"
 
 namespace gateway {
 namespace {
@@ -18,13 +19,6 @@ constexpr const char* kTransmitSection = "Profi_IN_to_TPDO";
 constexpr const char* kPdoFile = "pdo.xml";
 constexpr uint32_t kReceiveDefault = 0x200;
 constexpr uint32_t kTransmitDefault = 0x180;
-
-std::string Hex(uint32_t value, int digits) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string text(static_cast<std::size_t>(digits), '0');
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kDigits[value & 15];
-  return text;
-}
 
 // The lines of the text, section by section.
 class EdsBuilder {
@@ -57,10 +51,12 @@ class EdsBuilder {
 
   // A record (0x09) or array (0x08) header; its entries follow as Sub().
   void Header(uint16_t index, int sub_number, const std::string& name, const char* object_type) {
-    Section(Hex(index, 4), {"SubNumber=" + std::to_string(sub_number), "ParameterName=" + name,
-                            std::string("ObjectType=") + object_type});
+    Section(platform::Hex(index, 4), {"SubNumber=" + std::to_string(sub_number), "ParameterName=" + name,
+                                      std::string("ObjectType=") + object_type});
   }
-  void Sub(uint16_t index, int sub, const Entry& e) { Variable(Hex(index, 4) + "sub" + std::to_string(sub), e); }
+  void Sub(uint16_t index, int sub, const Entry& e) {
+    Variable(platform::Hex(index, 4) + "sub" + std::to_string(sub), e);
+  }
 
  private:
   std::vector<std::string>& lines_;
@@ -72,7 +68,7 @@ std::string Numbered(const std::string& name, int i, bool first_plain) {
 
 std::string CobIdText(const std::array<int32_t, kEdsPdoCount>& table, int count, int i, uint32_t fallback) {
   const uint32_t value = count > i ? static_cast<uint32_t>(table[static_cast<std::size_t>(i)]) : fallback;
-  return "0x" + Hex(value, 8);
+  return "0x" + platform::Hex(value, 8);
 }
 
 void ReadSection(const platform::XmlNode& root, const char* name, std::array<int32_t, kEdsPdoCount>& table,
@@ -163,7 +159,7 @@ std::vector<std::string> EdsLines(const PdoCobIds& cob_ids, const EdsIdentity& i
   lines.push_back("[OptionalObjects]");
   lines.push_back("SupportedObjects=" + std::to_string(optional.size()));
   for (std::size_t n = 0; n < optional.size(); ++n) {
-    lines.push_back(std::to_string(n + 1) + "=0x" + Hex(optional[n], 4));
+    lines.push_back(std::to_string(n + 1) + "=0x" + platform::Hex(optional[n], 4));
   }
   lines.emplace_back();
   eds.Section("ManufacturerObjects", {"SupportedObjects=1", "1=0x2000"});
@@ -197,8 +193,8 @@ std::vector<std::string> EdsLines(const PdoCobIds& cob_ids, const EdsIdentity& i
       eds.Header(index, 9, Numbered(mapping_name, i, first_plain), "0x09");
       eds.Sub(index, 0, {"Number of Entries", "0x0005", "ro", "0x08", 0});
       for (int k = 1; k <= 8; ++k) {
-        const std::string value =
-            "0x" + Hex(static_cast<uint32_t>(data + i), 4) + Hex(static_cast<uint32_t>(k), 2) + "08";
+        const std::string value = "0x" + platform::Hex(static_cast<uint32_t>(data + i), 4) +
+                                  platform::Hex(static_cast<uint32_t>(k), 2) + "08";
         eds.Sub(index, k, {"Mapping Entry " + std::to_string(k), "0x0007", "ro", value, 0});
       }
     }
@@ -238,12 +234,7 @@ std::vector<std::string> EdsLines(const PdoCobIds& cob_ids, const EdsIdentity& i
 }
 
 std::string EdsText(const PdoCobIds& cob_ids, const EdsIdentity& identity) {
-  std::string text;
-  for (const std::string& line : EdsLines(cob_ids, identity)) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  return platform::JoinCrLf(EdsLines(cob_ids, identity));
 }
 
 void WriteEdsFile(const std::filesystem::path& target, const EdsIdentity& identity) {

@@ -1,6 +1,5 @@
 #include "export/gateway_gsd_writer.h"
 
-#include <cstdio>
 #include <optional>
 
 #include "core/program_state.h"
@@ -8,6 +7,7 @@
 #include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
+#include "platform/text.h"
 #include "platform/xml.h"
 
 namespace gateway {
@@ -55,31 +55,19 @@ void Banner(std::vector<std::string>& out) {
   out.push_back(stars);
 }
 
-std::string Hex2(int32_t value) {
-  char buffer[8];
-  std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned>(value) & 0xFFu);
-  return buffer;
-}
-
 // A run of modules of one direction; d counts on across both runs.
 void Modules(std::vector<std::string>& out, int32_t bytes, int32_t modules, std::string_view name,
              std::string_view first_byte, int32_t& d) {
   const auto module = [&](int32_t length) {
     const std::string number = std::to_string(d);
-    out.push_back("Module=\"" + std::string(name) + "  (PORT" + number + ")    \" " + std::string(first_byte) +
-                  ",0x" + Hex2(length - 1) + ",0x00,0x0" + number);
+    out.push_back("Module=\"" + std::string(name) + "  (PORT" + number + ")    \" " + std::string(first_byte) + ",0x" +
+                  platform::Hex(static_cast<uint32_t>(length - 1), 2) + ",0x00,0x0" + number);
     out.push_back(number);
     out.push_back("EndModule");
     ++d;
   };
   for (int32_t m = 1; m < modules; ++m) module(kGsdModuleBytes);
   if (bytes > 0) module(bytes - kGsdModuleBytes * (modules - 1));
-}
-
-std::string JoinCrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
 }
 
 std::optional<int32_t> ReadSize(const platform::XmlNode& root, std::string_view key,
@@ -206,7 +194,7 @@ std::vector<std::string> GatewayGsdLines(const GsdExportSizes& s, std::string_vi
 GsdWriteResult WriteGatewayGsd(const std::filesystem::path& target) {
   const GsdExportSizes sizes = LoadGsdExportSizes(core::g_pargen_file);
   if (sizes.I == 0 && sizes.O == 0) return GsdWriteResult::kNothingToWrite;
-  platform::WriteFileAtomic(target, JoinCrLf(GatewayGsdLines(sizes, build_config::kGatewayGsdIdentNumber)));
+  platform::WriteFileAtomic(target, platform::JoinCrLf(GatewayGsdLines(sizes, build_config::kGatewayGsdIdentNumber)));
   return GsdWriteResult::kWritten;
 }
 

@@ -72,12 +72,6 @@ class Lines {
   int depth_ = 0;
 };
 
-std::string Hex8(std::size_t value) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%08zX", value);
-  return buffer;
-}
-
 std::string Two(int value) {
   char buffer[16];
   std::snprintf(buffer, sizeof buffer, "%02d", value);
@@ -86,7 +80,8 @@ std::string Two(int value) {
 
 void ModuleItem(Lines& out, const GsdmlSlave& slave, std::size_t position) {
   const std::string id = std::to_string(slave.ID);
-  out.Open("ModuleItem", {{"ID", "IDM_" + id}, {"ModuleIdentNumber", "0x" + Hex8(position)}});
+  out.Open("ModuleItem",
+           {{"ID", "IDM_" + id}, {"ModuleIdentNumber", "0x" + platform::Hex(static_cast<uint32_t>(position), 8)}});
   out.Open("ModuleInfo");
   out.Empty("Name", {{"TextId", "IDT_NAME_M" + id}});
   out.Empty("InfoText", {{"TextId", "IDT_INFO_M" + id}});
@@ -339,12 +334,6 @@ std::vector<std::string> GsdmlLines(const std::vector<GsdmlSlave>& slaves, const
   out.Close("ProfileBody");
   out.Close("ISO15745Profile");
   return out.Take();
-}
-
-std::string JoinCrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
 }
 
 GsdmlFixedParts GsdmlNameParts(const std::string& device_code, const GsdmlDate& date) {

@@ -67,8 +67,6 @@ void SortGsdmlSlaves(std::vector<GsdmlSlave>& slaves);
 // The document's lines, without line ends; slaves in sorted order.
 std::vector<std::string> GsdmlLines(const std::vector<GsdmlSlave>& slaves, const GsdmlTexts& texts,
                                     const GsdmlIds& ids);
-// Every line followed by CR LF.
-std::string JoinCrLf(const std::vector<std::string>& lines);
 
 struct GsdmlFixedParts {
   std::string fix1;  // "GSDML-V2.25-Korvex-" and the device code

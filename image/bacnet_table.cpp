@@ -9,6 +9,7 @@
 #include "platform/file_place.h"
 #include "platform/int_text.h"
 #include "platform/text.h"
+#include "platform/text_codec.h"
 
 namespace core {
 namespace {
@@ -35,32 +36,14 @@ std::optional<std::size_t> TypeOf(const platform::XmlNode& row) {
   return std::nullopt;
 }
 
-// The low byte of each of the first 16 code points; a byte that starts no
-// valid UTF-8 sequence counts as one character of its own value.
+// The low byte of each of the first 16 code points.
 std::array<uint8_t, kBacnetMnemonicBytes> MnemonicBytes(std::string_view text) {
   std::array<uint8_t, kBacnetMnemonicBytes> bytes{};
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size() && count < kMnemonicChars;) {
-    const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t lead = byte(i);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    uint32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1Fu : length == 3 ? lead & 0x0Fu : lead & 0x07u;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (byte(i + k) & 0xC0) == 0x80;
-      cp = (cp << 6) | (byte(i + k) & 0x3Fu);
-    }
-    if (!valid) {
-      cp = lead;
-      ++i;
-    } else {
-      i += length;
-    }
-    bytes[count++] = static_cast<uint8_t>(cp);
+    const platform::Utf8Char c = platform::Utf8CharAt(text, i);
+    i += c.length;
+    bytes[count++] = static_cast<uint8_t>(c.code_point);
   }
   return bytes;
 }

@@ -7,6 +7,7 @@
 #include "image/byte_put.h"
 #include "image/device_image.h"
 #include "platform/file_place.h"
+#include "platform/text_codec.h"
 
 namespace core {
 namespace {
@@ -57,37 +58,19 @@ Octets RequiredOctets(const ValueReader& pargen, const Keys& keys) {
   return octets;
 }
 
-// The UTF-16 code units of a UTF-8 text, as the name fields count characters;
-// a byte that starts no valid sequence stands for itself.
+// The UTF-16 code units of a UTF-8 text, as the name fields count characters.
 std::vector<uint16_t> Utf16Units(std::string_view text) {
   std::vector<uint16_t> units;
   for (std::size_t i = 0; i < text.size();) {
-    const auto byte = [&](std::size_t k) { return static_cast<uint8_t>(text[k]); };
-    const uint8_t lead = byte(i);
-    const std::size_t length = lead < 0x80           ? 1
-                               : (lead >> 5) == 0x6  ? 2
-                               : (lead >> 4) == 0xE  ? 3
-                               : (lead >> 3) == 0x1E ? 4
-                                                     : 0;
-    char32_t cp = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-    bool valid = length > 0 && i + length <= text.size();
-    for (std::size_t k = 1; valid && k < length; ++k) {
-      valid = (byte(i + k) & 0xC0) == 0x80;
-      cp = (cp << 6) | (byte(i + k) & 0x3F);
-    }
-    if (!valid) {
-      units.push_back(lead);
-      ++i;
-      continue;
-    }
-    if (cp > 0xFFFF) {
-      cp -= 0x10000;
+    const platform::Utf8Char c = platform::Utf8CharAt(text, i);
+    i += c.length;
+    if (c.code_point > 0xFFFF) {
+      const char32_t cp = c.code_point - 0x10000;
       units.push_back(static_cast<uint16_t>(0xD800 + (cp >> 10)));
       units.push_back(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
     } else {
-      units.push_back(static_cast<uint16_t>(cp));
+      units.push_back(static_cast<uint16_t>(c.code_point));
     }
-    i += length;
   }
   return units;
 }

@@ -2,15 +2,10 @@
 
 #include <limits>
 
+#include "platform/text.h"
+
 namespace platform {
 namespace {
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // kBits: 32 or 64. Works in uint64_t; the result is narrowed by the caller.
 // A template, so that each form is compiled with its own constants.
@@ -41,7 +36,7 @@ std::optional<int64_t> Parse(std::string_view text) {
   uint64_t value = 0;
   for (; i < text.size(); ++i) {
     if (hex) {
-      const int digit = HexDigit(text[i]);
+      const int digit = HexDigitValue(text[i]);
       if (digit < 0) return std::nullopt;
       if (value > (pattern_max >> 4)) return std::nullopt;
       value = (value << 4) | static_cast<uint64_t>(digit);

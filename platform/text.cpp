@@ -8,6 +8,8 @@ namespace {
 char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
 }  // namespace
 
 std::string UpperAscii(std::string_view text) {
@@ -36,6 +38,31 @@ bool LessNoCase(std::string_view a, std::string_view b) {
   }
   if (a.size() != b.size()) return a.size() < b.size();
   return a < b;
+}
+
+void PutHex(char* out, uint32_t value, int digits) {
+  for (int i = digits - 1; i >= 0; --i) {
+    out[i] = kHexDigits[value & 0xF];
+    value >>= 4;
+  }
+}
+
+std::string Hex(uint32_t value, int digits) {
+  std::string text(static_cast<std::size_t>(digits), '0');
+  PutHex(text.data(), value, digits);
+  return text;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::size_t size = 0;
+  for (const std::string& line : lines) size += line.size() + 2;
+  std::string text;
+  text.reserve(size);
+  for (const std::string& line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
 }
 
 }  // namespace platform

@@ -3,8 +3,10 @@
 // letters only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -23,5 +25,22 @@ bool EqualsNoCase(std::string_view a, std::string_view b);
 // Case-blind order; names equal but for case fall back to byte order, so the
 // order is total and stable between runs.
 bool LessNoCase(std::string_view a, std::string_view b);
+
+// Fixed-width upper-case hexadecimal: the low `digits` digits of value,
+// zero-filled, written to out[0 .. digits) (no terminating zero).
+void PutHex(char* out, uint32_t value, int digits);
+std::string Hex(uint32_t value, int digits);
+
+// 0..15 for a hexadecimal digit of either case, -1 for any other character.
+// Inline: the integer parser calls it for every digit.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Every line followed by CR LF, the last one too.
+std::string JoinCrLf(const std::vector<std::string>& lines);
 
 }  // namespace platform

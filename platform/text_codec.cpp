@@ -73,41 +73,32 @@ std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
   return out;
 }
 
-// Reads the code point at i and moves i past it; an invalid or cut sequence
-// gives U+FFFD and moves one byte.
-char32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
-  const auto c = static_cast<unsigned char>(bytes[i]);
-  int length = 0;
-  char32_t cp = 0;
-  if (c < 0x80) {
-    ++i;
-    return c;
-  } else if (c >= 0xC2 && c <= 0xDF) {
-    length = 2;
-    cp = c & 0x1F;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    length = 3;
-    cp = c & 0x0F;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    length = 4;
-    cp = c & 0x07;
-  }
-  bool ok = length > 0 && i + length <= bytes.size();
-  for (int k = 1; ok && k < length; ++k) {
+// The sequence at i by its lead and continuation bytes alone; length 0 where
+// none stands there.
+Utf8Char Sequence(std::string_view bytes, std::size_t i) {
+  const auto lead = static_cast<unsigned char>(bytes[i]);
+  if (lead < 0x80) return {lead, 1};
+  const std::size_t length = (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+  if (length == 0 || length > bytes.size() - i) return {lead, 0};
+  char32_t cp = lead & (0x7Fu >> length);
+  for (std::size_t k = 1; k < length; ++k) {
     const auto cont = static_cast<unsigned char>(bytes[i + k]);
-    if ((cont & 0xC0) != 0x80) ok = false;
+    if ((cont & 0xC0) != 0x80) return {lead, 0};
     cp = (cp << 6) | (cont & 0x3F);
   }
-  if (ok && ((length == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) ||
-             (length == 4 && (cp < 0x10000 || cp > 0x10FFFF)))) {
-    ok = false;
-  }
-  if (!ok) {
-    ++i;
-    return kReplacement;
-  }
-  i += length;
-  return cp;
+  return {cp, length};
+}
+
+// Reads the code point at i and moves i past it; an invalid or cut sequence
+// gives U+FFFD and moves one byte. Overlong forms, surrogates and code points
+// past U+10FFFF are invalid here.
+char32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
+  const auto [cp, length] = Sequence(bytes, i);
+  const bool ok = length == 1 || (length == 2 && cp >= 0x80) ||
+                  (length == 3 && cp >= 0x800 && (cp < 0xD800 || cp > 0xDFFF)) ||
+                  (length == 4 && cp >= 0x10000 && cp <= 0x10FFFF);
+  i += ok ? length : 1;
+  return ok ? cp : kReplacement;
 }
 
 std::string SanitizeUtf8(std::string_view bytes) {
@@ -169,6 +160,11 @@ void AppendUtf8(std::string& out, char32_t cp) {
     out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
+}
+
+Utf8Char Utf8CharAt(std::string_view text, std::size_t at) {
+  const Utf8Char sequence = Sequence(text, at);
+  return sequence.length > 0 ? sequence : Utf8Char{static_cast<unsigned char>(text[at]), 1};
 }
 
 std::string DecodeCp1252(std::string_view bytes) {

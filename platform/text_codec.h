@@ -2,6 +2,7 @@
 // a file without one is Windows-1252. Everything inside the program is UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,5 +23,15 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> DecodeTextLines(std::string_view bytes);
 
 void AppendUtf8(std::string& out, char32_t code_point);
+
+// One character of a UTF-8 text as the fixed-size name fields count them: a
+// lead byte with all its continuation bytes gives the code point they spell
+// (overlong forms and surrogates too); any other byte, or a sequence cut short,
+// stands for itself as a character one byte long.
+struct Utf8Char {
+  char32_t code_point;
+  std::size_t length;
+};
+Utf8Char Utf8CharAt(std::string_view text, std::size_t at);
 
 }  // namespace platform

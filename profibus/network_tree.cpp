@@ -5,6 +5,7 @@
 
 #include "core/language.h"
 #include "core/variants.h"
+#include "platform/file_place.h"
 
 namespace profibus {
 namespace {
@@ -19,15 +20,14 @@ std::string Hex(uint32_t value, int digits) {
   return text;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
 // The first pair i, j (j != i, both in list order) with equal keys.
 template <typename Key>
 std::optional<std::string> FirstRepeat(const std::vector<Device>& devices, Key key, int first_text, int second_text) {
   for (std::size_t i = 0; i < devices.size(); ++i) {
     for (std::size_t j = 0; j < devices.size(); ++j) {
       if (i != j && key(devices[i]) == key(devices[j])) {
-        return LangText(first_text) + Quoted(devices[i].Model_N) + LangText(second_text) + Quoted(devices[j].Model_N);
+        return LangText(first_text) + platform::Quoted(devices[i].Model_N) + LangText(second_text) +
+               platform::Quoted(devices[j].Model_N);
       }
     }
   }

@@ -8,6 +8,7 @@
 
 #include "core/language.h"
 #include "export_test_support.h"
+#include "platform/text.h"
 #include "platform/xml.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +33,7 @@ std::string Network(const std::vector<std::string>& devices) {
 std::string ExportText(const std::filesystem::path& net_profi, int variant = 6) {
   std::vector<GsdmlSlave> slaves = gateway::LoadGsdmlSlaves(net_profi, variant);
   gateway::SortGsdmlSlaves(slaves);
-  return gateway::JoinCrLf(gateway::GsdmlLines(slaves, gateway::InitGsdmlTexts(variant), gateway::BuildGsdmlIds()));
+  return platform::JoinCrLf(gateway::GsdmlLines(slaves, gateway::InitGsdmlTexts(variant), gateway::BuildGsdmlIds()));
 }
 
 class GsdmlExport : public testing::Test {
@@ -77,7 +78,7 @@ TEST_F(GsdmlExport, IdentNumbersFollowTheSortedPositionInHex) {
   for (int id = 120; id > 100; id -= 2) slaves.push_back({static_cast<uint8_t>(id), 1, 1});
   gateway::SortGsdmlSlaves(slaves);
   const std::string text =
-      gateway::JoinCrLf(gateway::GsdmlLines(slaves, gateway::InitGsdmlTexts(6), gateway::BuildGsdmlIds()));
+      platform::JoinCrLf(gateway::GsdmlLines(slaves, gateway::InitGsdmlTexts(6), gateway::BuildGsdmlIds()));
   EXPECT_NE(text.find("<ModuleItem ID=\"IDM_102\" ModuleIdentNumber=\"0x00000001\">"), std::string::npos);
   EXPECT_NE(text.find("<ModuleItem ID=\"IDM_120\" ModuleIdentNumber=\"0x0000000A\">"), std::string::npos);
   EXPECT_NE(text.find("<ModuleItemRef ModuleItemTarget=\"IDM_120\" FixedInSlots=\"120\"/>"), std::string::npos);
@@ -89,7 +90,7 @@ TEST_F(GsdmlExport, OtherVariantsTakeTheGenericTexts) {
   EXPECT_EQ(texts.device_code, "");
   EXPECT_EQ(texts.product_family, "Korvex Converters");
   EXPECT_EQ(texts.order_number, "KD48112-A1");
-  const std::string text = gateway::JoinCrLf(gateway::GsdmlLines({}, texts, gateway::BuildGsdmlIds()));
+  const std::string text = platform::JoinCrLf(gateway::GsdmlLines({}, texts, gateway::BuildGsdmlIds()));
   EXPECT_NE(text.find("<Family MainFamily=\"Gateway\" ProductFamily=\"Korvex Converters\"/>"), std::string::npos);
   EXPECT_NE(text.find("<OrderNumber Value=\"KD48112-A1\"/>"), std::string::npos);
   EXPECT_EQ(gateway::GsdmlNameParts(texts.device_code, {2013, 1, 9}).fix1, "GSDML-V2.25-Korvex-");

@@ -22,6 +22,48 @@ TEST(TextCodec, BrokenInputBecomesReplacementCharacters) {
   EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFE" "a\0\x00\xD8", 6)), "a" + fffd);  // lone surrogate
   EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFE" "a\0b", 5)), "a" + fffd);         // odd byte
   EXPECT_EQ(platform::DecodeText(std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6)), "\xF0\x9F\x98\x80");  // pair
+  // overlong forms, surrogates and code points past U+10FFFF: one replacement a byte
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xC0\x80"), fffd + fffd);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xE0\x9F\xBF"), fffd + fffd + fffd);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xED\xA0\x80"), fffd + fffd + fffd);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xF0\x8F\xBF\xBF"), fffd + fffd + fffd + fffd);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xF4\x90\x80\x80"), fffd + fffd + fffd + fffd);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xF5\x80\x80\x80"), fffd + fffd + fffd + fffd);
+  EXPECT_EQ(platform::DecodeText("\xEF\xBB\xBF\xC2\x80\xED\x9F\xBF\xF4\x8F\xBF\xBF"),
+            "\xC2\x80\xED\x9F\xBF\xF4\x8F\xBF\xBF");  // the edges that are valid
+}
+
+// The name fields' walk keeps what the decoder above refuses: any sequence its
+// lead byte announces, and a byte of no sequence as itself.
+TEST(TextCodec, Utf8CharAtCountsCharactersOfNameFields) {
+  struct Case {
+    std::string text;
+    std::size_t at;
+    char32_t code_point;
+    std::size_t length;
+  };
+  const Case cases[] = {
+      {"A", 0, 'A', 1},
+      {"ab\xC3\xA4", 2, 0xE4, 2},
+      {"\xE2\x82\xAC!", 0, 0x20AC, 3},
+      {"\xF0\x9F\x98\x80", 0, 0x1F600, 4},
+      {"\xFF", 0, 0xFF, 1},      // leads no sequence
+      {"\x80\x80", 0, 0x80, 1},  // a lone continuation byte
+      {"\xE2\x82", 0, 0xE2, 1},  // cut at the end
+      {"\xF0\x9F\x98", 0, 0xF0, 1},
+      {"\xC3!", 0, 0xC3, 1},  // broken by a byte that continues nothing
+      {"\xE2\x82!", 0, 0xE2, 1},
+      {"\xC0\x80", 0, 0x00, 2},        // overlong, kept
+      {"\xED\xA0\x80", 0, 0xD800, 3},  // surrogate, kept
+      {"\xF7\xBF\xBF\xBF", 0, 0x1FFFFF, 4},
+      {"\xF8\x88\x80\x80\x80", 0, 0xF8, 1},
+      {std::string("\0", 1), 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    const platform::Utf8Char got = platform::Utf8CharAt(c.text, c.at);
+    EXPECT_EQ(got.code_point, c.code_point) << testing::PrintToString(c.text);
+    EXPECT_EQ(got.length, c.length) << testing::PrintToString(c.text);
+  }
 }
 
 TEST(TextCodec, Windows1252UnassignedBytesMapToC1Controls) {
