@@ -18,21 +18,24 @@ bool IsMissing(const std::filesystem::path& file) {
 
 void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, const platform::XmlNode& node,
                  platform::CellTable& table, std::vector<std::string>& warnings) {
-  const platform::FilePlace place = platform::FilePlace(shape.file_name).Element(section.name);
+  // Named only for a warning.
+  const auto place = [&] { return platform::FilePlace(shape.file_name).Element(section.name); };
   if (!node) {
-    warnings.push_back(place.Problem("is missing: its table opens empty."));
+    warnings.push_back(place().Problem("is missing: its table opens empty."));
     return;
   }
   const std::vector<platform::XmlNode> rows = node.Children();
   const int taken = std::min<int>(static_cast<int>(rows.size()), table.DataRows());
   bool attribute_missing = false;
+  std::vector<std::optional<std::string_view>> values;
   for (int i = 0; i < taken; ++i) {
-    const std::vector<std::optional<std::string_view>> values = rows[i].Attributes(section.attributes);
+    rows[i].Attributes(section.attributes, values);
     for (int col = 1; col < static_cast<int>(section.attributes.size()); ++col) {
       const std::optional<std::string_view>& value = values[col];
       if (!value && !attribute_missing) {
         attribute_missing = true;  // one warning per section is enough
-        warnings.push_back(place.At("row " + std::to_string(i + 1))
+        warnings.push_back(place()
+                               .At("row " + std::to_string(i + 1))
                                .Element(section.attributes[col])
                                .Problem("is missing: such cells open empty."));
       }
@@ -40,8 +43,8 @@ void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, 
     }
   }
   if (static_cast<int>(rows.size()) > taken) {
-    warnings.push_back(place.Problem("holds " + std::to_string(rows.size()) + " rows: only the first " +
-                                     std::to_string(taken) + " are kept, and OK saves only those."));
+    warnings.push_back(place().Problem("holds " + std::to_string(rows.size()) + " rows: only the first " +
+                                       std::to_string(taken) + " are kept, and OK saves only those."));
   }
 }
 

@@ -131,6 +131,12 @@ std::size_t Count(std::string_view text, char c) {
   return count;
 }
 
+// Room for the lines of a text with one kind of line end.
+std::size_t LinesToReserve(std::string_view text) {
+  const std::size_t lf = Count(text, '\n');
+  return (lf > 0 ? lf : Count(text, '\r')) + 1;
+}
+
 // Calls each with every line of text, as a view.
 template <typename Each>
 void ForEachLine(std::string_view text, Each each) {
@@ -214,13 +220,40 @@ std::string EncodeCp1252(std::string_view utf8) {
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
-  // Room for the lines of a file with one kind of line end.
-  const std::size_t lf = Count(text, '\n');
-  lines.reserve((lf > 0 ? lf : Count(text, '\r')) + 1);
+  lines.reserve(LinesToReserve(text));
   ForEachLine(text, [&lines](std::string_view line) { lines.emplace_back(line); });
   return lines;
 }
 
 std::vector<std::string> DecodeTextLines(std::string_view bytes) { return SplitLines(DecodeText(bytes)); }
+
+TextLines TextLines::Split(std::string text) {
+  TextLines lines;
+  lines.text_ = std::move(text);
+  const std::string_view all = lines.text_;
+  lines.lines_.reserve(LinesToReserve(all));
+  ForEachLine(all, [&](std::string_view line) {
+    lines.lines_.push_back({static_cast<std::size_t>(line.data() - all.data()), line.size()});
+  });
+  return lines;
+}
+
+TextLines TextLines::Of(const std::vector<std::string>& lines) {
+  TextLines out;
+  std::size_t bytes = 0;
+  for (const std::string& line : lines) bytes += line.size();
+  out.text_.reserve(bytes);
+  out.lines_.reserve(lines.size());
+  for (const std::string& line : lines) {
+    out.lines_.push_back({out.text_.size(), line.size()});
+    out.text_ += line;
+  }
+  return out;
+}
+
+TextLines DecodeToTextLines(std::string bytes) {
+  const bool plain = AsciiRun(bytes) == bytes.size();  // no mark begins with an ASCII byte
+  return TextLines::Split(plain ? std::move(bytes) : DecodeText(bytes));
+}
 
 }  // namespace platform

@@ -22,6 +22,35 @@ std::vector<std::string> SplitLines(std::string_view text);
 // DecodeText followed by SplitLines.
 std::vector<std::string> DecodeTextLines(std::string_view bytes);
 
+// A list of lines held in one buffer, each line a view into it. Copies keep
+// their own buffer: a line is stored as where it lies, not as a pointer.
+class TextLines {
+ public:
+  TextLines() = default;
+  // The lines of text, split as SplitLines splits.
+  static TextLines Split(std::string text);
+  // These lines as they are, each one line whatever it holds.
+  static TextLines Of(const std::vector<std::string>& lines);
+
+  std::size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  std::string_view operator[](std::size_t i) const { return std::string_view(text_).substr(lines_[i].begin, lines_[i].size); }
+  // Bytes from the start of line i to the end of the buffer.
+  std::size_t BytesFrom(std::size_t i) const { return text_.size() - lines_[i].begin; }
+
+ private:
+  struct Span {
+    std::size_t begin;
+    std::size_t size;
+  };
+  std::string text_;
+  std::vector<Span> lines_;
+};
+
+// DecodeText followed by TextLines::Split; a file of plain ASCII without a
+// byte-order mark keeps its buffer.
+TextLines DecodeToTextLines(std::string bytes);
+
 void AppendUtf8(std::string& out, char32_t code_point);
 
 // One character of a UTF-8 text as the fixed-size name fields count them: a

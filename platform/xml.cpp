@@ -65,7 +65,14 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
 }
 
 std::vector<std::optional<std::string_view>> XmlNode::Attributes(std::span<const std::string_view> names) const {
-  std::vector<std::optional<std::string_view>> values(names.size());
+  std::vector<std::optional<std::string_view>> values;
+  Attributes(names, values);
+  return values;
+}
+
+void XmlNode::Attributes(std::span<const std::string_view> names,
+                         std::vector<std::optional<std::string_view>>& values) const {
+  values.assign(names.size(), std::nullopt);
   // Files keep the names' order, so the name after the last one found is tried first.
   std::size_t next = 0;
   for (pugi::xml_attribute attr = node_.first_attribute(); attr; attr = attr.next_attribute()) {
@@ -78,7 +85,6 @@ std::vector<std::optional<std::string_view>> XmlNode::Attributes(std::span<const
       break;
     }
   }
-  return values;
 }
 
 XmlNode XmlNode::AppendChild(std::string_view name) {

@@ -45,6 +45,8 @@ class XmlNode {
   // Attribute() of each of these distinct names, in one pass; the views live as
   // long as the document.
   std::vector<std::optional<std::string_view>> Attributes(std::span<const std::string_view> names) const;
+  // The same into values, which a reader keeps from row to row.
+  void Attributes(std::span<const std::string_view> names, std::vector<std::optional<std::string_view>>& values) const;
 
   XmlNode AppendChild(std::string_view name);
   // Appends a child element holding the text.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_codec.h"
 #include "profibus/gsd_error.h"
 
 namespace profibus {
@@ -131,7 +132,7 @@ int64_t SignedPrmValue(int32_t data_type, int64_t value);
 
 class TGSD_File {
  public:
-  std::vector<std::string> File_GSD;      // the file's lines, after Decode_File
+  platform::TextLines File_GSD;           // the file's lines, after Decode_File
   std::vector<uint8_t> app_Decode_Bytes;  // the byte list last decoded
   std::vector<TModule> Modules_List;      // the file's modules, in file order
   std::vector<TModule> Selected_Modules;  // configured, in slot order

@@ -237,10 +237,8 @@ constexpr KeywordIndex kKeywordIndex = MakeKeywordIndex();
 static_assert(kKeywordIndex.begin[128] == kKeywordCount, "every keyword starts with an ASCII character");
 static_assert(std::ranges::all_of(kKeywords, [](const KeywordEntry& e) { return e.word.size() <= 8 * kKeywordWords; }));
 
-char UpperChar(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 const KeywordEntry* Classify(std::string_view text) {
-  const auto first = static_cast<unsigned char>(UpperChar(text[0]));
+  const auto first = static_cast<unsigned char>(platform::Upper(text[0]));
   if (first >= 128) return nullptr;
   const uint64_t head = UpperWordAt(text, 0);
   for (std::size_t e = kKeywordIndex.begin[first]; e < kKeywordIndex.begin[first + 1]; ++e) {
@@ -295,7 +293,7 @@ std::string_view CleanLine(std::string_view physical) { return platform::Trim(Cu
 // Lines are views into the physical lines; a joined line is built in joined,
 // which is reserved once for every byte that could follow, so that it never
 // moves and the views into it stay valid.
-std::vector<Line> JoinLines(const std::vector<std::string>& physical, std::string& joined) {
+std::vector<Line> JoinLines(const platform::TextLines& physical, std::string& joined) {
   std::vector<Line> lines;
   lines.reserve(physical.size());
   bool reserved = false;
@@ -305,9 +303,7 @@ std::vector<Line> JoinLines(const std::vector<std::string>& physical, std::strin
     const int number = static_cast<int>(i) + 1;
     if (text.back() == '\\') {
       if (!reserved) {
-        std::size_t rest = 0;
-        for (std::size_t k = i; k < physical.size(); ++k) rest += physical[k].size();
-        joined.reserve(rest);
+        joined.reserve(physical.BytesFrom(i));
         reserved = true;
       }
       const std::size_t start = joined.size();
@@ -448,7 +444,7 @@ void ReadDefaultAndValues(TExtUserPrmData& def, std::string_view rest) {
 
 class Parser {
  public:
-  Parser(TGSD_File& gsd, const std::vector<std::string>& physical)
+  Parser(TGSD_File& gsd, const platform::TextLines& physical)
       : gsd_(gsd),
         lines_(JoinLines(physical, joined_)),
         first_module_(gsd.Modules_List.size()),
@@ -791,27 +787,31 @@ std::string ReadGsdBytes(const std::filesystem::path& file) {
   }
 }
 
+// Parses lines into a copy of gsd, so that a refused file leaves gsd as it
+// was; the copy then replaces gsd. With own_ident only the file's own line may
+// set Ident_Number, and a file without one is refused.
+void ParseLines(TGSD_File& gsd, platform::TextLines lines, bool own_ident) {
+  TGSD_File work = gsd;
+  if (own_ident) work.Ident_Number = 0;
+  work.File_GSD = std::move(lines);
+  Parser(work, work.File_GSD).Run();
+  // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.
+  if (own_ident && work.Ident_Number == 0) {
+    throw GsdError(gsd.NameFile_GSD, 0, "holds no GSD description: no Ident_Number");
+  }
+  gsd = std::move(work);
+}
+
 }  // namespace
 
 void TGSD_File::Decode_File() {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(NameFile_GSD, ec)) return;
-  // Work on a copy, so that a refused file leaves this object as it was. The
-  // parser reads the lines where the copy keeps them.
-  TGSD_File work = *this;
-  work.Ident_Number = 0;  // only this file's own line may set it
-  work.File_GSD = platform::DecodeTextLines(ReadGsdBytes(NameFile_GSD));
-  Parser(work, work.File_GSD).Run();
-  // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.
-  if (work.Ident_Number == 0) throw GsdError(NameFile_GSD, 0, "holds no GSD description: no Ident_Number");
-  *this = std::move(work);
+  ParseLines(*this, platform::DecodeToTextLines(ReadGsdBytes(NameFile_GSD)), true);
 }
 
 void TGSD_File::DecodeLines(const std::vector<std::string>& lines) {
-  TGSD_File work = *this;
-  Parser(work, lines).Run();
-  work.File_GSD = lines;
-  *this = std::move(work);
+  ParseLines(*this, platform::TextLines::Of(lines), false);
 }
 
 }  // namespace profibus

@@ -2,15 +2,14 @@
 // the BACnet set-access view) from their bytes, against only parsing the same
 // bytes as XML: what the tables behind the readers cost beyond the document.
 // Argument: the rows in each section (0: an empty file, its sections empty).
-#include <benchmark/benchmark.h>
-
+// "--iterations=N" first runs each exactly N times.
 #include <cstdio>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench_main.h"
 #include "gateway/bacnet_master_file.h"
 #include "gateway/bacnet_set_access_tables.h"
 #include "gateway/canopen_file.h"
@@ -77,9 +76,6 @@ void Parse(benchmark::State& state, std::vector<std::string> (*files_of)(int)) {
     for (const std::string& bytes : files) benchmark::DoNotOptimize(platform::XmlDocument::Parse(bytes));
   }
 }
-BENCHMARK_CAPTURE(Parse, Master, MasterFiles)->Arg(0)->Arg(kSmallRows);
-BENCHMARK_CAPTURE(Parse, Canopen, CanopenFiles)->Arg(0)->Arg(kSmallRows);
-BENCHMARK_CAPTURE(Parse, SetAccess, SetAccessFiles)->Arg(0)->Arg(kSmallRows);
 
 void ReadMaster(benchmark::State& state) {
   const std::string bytes = MasterFiles(static_cast<int>(state.range(0))).front();
@@ -88,7 +84,6 @@ void ReadMaster(benchmark::State& state) {
     benchmark::DoNotOptimize(load.tables.read.Cells(1, 1).size());
   }
 }
-BENCHMARK(ReadMaster)->Arg(0)->Arg(kSmallRows);
 
 void ReadCanopen(benchmark::State& state) {
   const std::vector<std::string> files = CanopenFiles(static_cast<int>(state.range(0)));
@@ -100,7 +95,6 @@ void ReadCanopen(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(ReadCanopen)->Arg(0)->Arg(kSmallRows);
 
 void ReadSetAccess(benchmark::State& state) {
   const std::string bytes = SetAccessFiles(static_cast<int>(state.range(0))).front();
@@ -110,40 +104,40 @@ void ReadSetAccess(benchmark::State& state) {
     benchmark::DoNotOptimize(view.tables.read.Cells(1, 1).size());
   }
 }
-BENCHMARK(ReadSetAccess)->Arg(0)->Arg(kSmallRows);
 
-// Console output plus, per file and size, reading against parsing alone.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+constexpr const char* kKinds[] = {"Master", "Canopen", "SetAccess"};
+
+// Per file kind and size, reading against parsing alone.
+void PrintRatios(const bench::Times& times) {
+  for (const char* kind : kKinds) {
+    for (const std::string& arg : {std::string("0"), std::to_string(kSmallRows)}) {
+      const double ratio = times.Ratio(std::string("Read") + kind + "/" + arg, std::string("Parse/") + kind + "/" + arg);
+      if (ratio > 0) std::printf("%s, %s rows: read / parse %.1f\n", kind, arg.c_str(), ratio);
     }
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* kind : {"Master", "Canopen", "SetAccess"}) {
-      for (const std::string& arg : {std::string("0"), std::to_string(kSmallRows)}) {
-        const auto read = times_.find(std::string("Read") + kind + "/" + arg);
-        const auto parse = times_.find(std::string("Parse/") + kind + "/" + arg);
-        if (read == times_.end() || parse == times_.end() || parse->second <= 0) continue;
-        std::printf("%s, %s rows: read / parse %.1f\n", kind, arg.c_str(), read->second / parse->second);
-      }
-    }
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  using Files = std::vector<std::string> (*)(int);
+  constexpr Files kFiles[] = {MasterFiles, CanopenFiles, SetAccessFiles};
+  constexpr void (*kReads[])(benchmark::State&) = {ReadMaster, ReadCanopen, ReadSetAccess};
+  return bench::Main(
+      argc, argv,
+      [&](int iterations) {
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+          const Files files = kFiles[k];
+          bench::Add(
+              std::string("Parse/") + kKinds[k], [files](benchmark::State& s) { Parse(s, files); }, iterations)
+              ->Arg(0)
+              ->Arg(kSmallRows)
+              ->Unit(benchmark::kMicrosecond);
+          bench::Add(std::string("Read") + kKinds[k], kReads[k], iterations)
+              ->Arg(0)
+              ->Arg(kSmallRows)
+              ->Unit(benchmark::kMicrosecond);
+        }
+      },
+      PrintRatios);
 }

@@ -82,11 +82,45 @@ TEST(TextCodec, EncodesBackToWindows1252) {
   EXPECT_EQ(platform::EncodeCp1252(platform::DecodeCp1252(all_bytes)), all_bytes);
 }
 
+Lines Strings(const platform::TextLines& lines) {
+  Lines out;
+  for (std::size_t i = 0; i < lines.size(); ++i) out.emplace_back(lines[i]);
+  return out;
+}
+
 TEST(TextCodec, SplitsOnEveryLineEnd) {
-  EXPECT_EQ(platform::SplitLines("a\r\nb\nc\rd"), (Lines{"a", "b", "c", "d"}));
-  EXPECT_EQ(platform::SplitLines("a\r\n\r\nb\n"), (Lines{"a", "", "b"}));
-  EXPECT_EQ(platform::SplitLines("\r\r\n"), (Lines{"", ""}));
-  EXPECT_EQ(platform::SplitLines(""), Lines{});
+  const struct {
+    std::string text;
+    Lines lines;
+  } kCases[] = {
+      {"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+      {"a\r\n\r\nb\n", {"a", "", "b"}},
+      {"\r\r\n", {"", ""}},
+      {"", {}},
+      {"one line", {"one line"}},
+  };
+  for (const auto& c : kCases) {
+    EXPECT_EQ(platform::SplitLines(c.text), c.lines) << c.text;
+    EXPECT_EQ(Strings(platform::TextLines::Split(c.text)), c.lines) << c.text;
+  }
+}
+
+TEST(TextCodec, DecodedLinesInOneBufferMatchTheStringList) {
+  for (const std::string bytes : {std::string("A = 1\r\nB = \"x\"\r\n"), std::string("N\xB0\r\n\x80\n"),
+                                  std::string("\xEF\xBB\xBFN\xC2\xB0\rz"), std::string("\xFF\xFEN\0\n\0b\0", 8),
+                                  std::string()}) {
+    EXPECT_EQ(Strings(platform::DecodeToTextLines(bytes)), platform::DecodeTextLines(bytes));
+  }
+}
+
+TEST(TextCodec, LineListCopiesKeepTheirLinesAndGivenLinesStayWhole) {
+  platform::TextLines copy;
+  {
+    const platform::TextLines original = platform::TextLines::Split("first\nsecond line, longer than a short string");
+    copy = original;
+  }
+  EXPECT_EQ(Strings(copy), (Lines{"first", "second line, longer than a short string"}));
+  EXPECT_EQ(Strings(platform::TextLines::Of({"a\nb", "", "c"})), (Lines{"a\nb", "", "c"}));
 }
 
 }  // namespace

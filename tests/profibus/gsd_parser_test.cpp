@@ -453,6 +453,22 @@ TEST(GsdDecodeFile, EncodingsAndLineEndsGiveTheSameModel) {
   }
 }
 
+TEST(GsdDecodeFile, KeepsTheFilesLinesAsDecoded) {
+  test_support::TempDir dir;
+  const std::string plain = "Ident_Number = 0x1B ; comment\r\nUser_Prm_Data = 1,\\\r\n2\r\n\r\nModel_Name = \"long enough\"";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : plain) utf16 += std::string{c, '\0'};
+  for (const std::string& bytes : {plain, utf16, std::string("Ident_Number = 7\nVendor_Name = \"N\xB0\"\n")}) {
+    TGSD_File gsd;
+    gsd.NameFile_GSD = dir.Write("lines.gsd", bytes);
+    gsd.Decode_File();
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < gsd.File_GSD.size(); ++i) lines.emplace_back(gsd.File_GSD[i]);
+    EXPECT_EQ(lines, platform::DecodeTextLines(bytes));
+    EXPECT_NE(gsd.Ident_Number, 0);
+  }
+}
+
 TEST(GsdDecodeFile, EveryPrefixOfAFileDecodes) {
   const std::string text =
       "GSD_Revision = 1\nVendor_Name = \"F\" ; c\nExt_User_Prm_Data_Const(0) = 0x80,0x00,\\\n0x05\n"
