@@ -174,11 +174,7 @@ PargenForm ReadPargen(const platform::XmlDocument& document, int variant) {
 }
 
 PargenForm LoadPargen(const std::filesystem::path& file, int variant) {
-  // Only a file that is plainly not there gives the defaults; anything else
-  // goes through the reader and reports why it cannot be read.
-  if (platform::IsMissing(file)) {
-    return PargenDefaults(variant);
-  }
+  if (platform::IsMissing(file)) return PargenDefaults(variant);
   return ReadPargen(platform::XmlDocument::LoadFile(file), variant);
 }
 
