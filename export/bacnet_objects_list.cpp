@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <system_error>
 
 #include "core/program_state.h"
 #include "core/variants.h"
@@ -95,15 +94,8 @@ std::vector<TBACnet_Obj_815> ReadBacnetObjectList(const platform::XmlDocument& d
 }
 
 std::vector<TBACnet_Obj_815> BuildBacnetObjectList(const std::filesystem::path& set_access_file) {
-  std::error_code ec;
-  if (std::filesystem::status(set_access_file, ec).type() == std::filesystem::file_type::not_found) return {};
-  try {
-    return ReadBacnetObjectList(platform::XmlDocument::LoadFile(set_access_file));
-  } catch (const platform::XmlError& error) {
-    throw BacnetObjectsListError(error.what());
-  } catch (const platform::FileError& error) {
-    throw BacnetObjectsListError(error.what());
-  }
+  if (platform::IsMissing(set_access_file)) return {};
+  return ReadBacnetObjectList(platform::LoadFileAs<BacnetObjectsListError>(set_access_file));
 }
 
 std::string BacnetObjectsCsv(const std::vector<TBACnet_Obj_815>& objects) {

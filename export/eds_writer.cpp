@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string_view>
-#include <system_error>
 
 #include "core/program_state.h"
 #include "eds_ids.h"
@@ -103,15 +102,8 @@ PdoCobIds ReadPdoCobIds(const platform::XmlDocument& document) {
 }
 
 PdoCobIds LoadPdoCobIds(const std::filesystem::path& pdo_file) {
-  std::error_code error;
-  if (std::filesystem::status(pdo_file, error).type() == std::filesystem::file_type::not_found) return {};
-  try {
-    return ReadPdoCobIds(platform::XmlDocument::LoadFile(pdo_file));
-  } catch (const platform::XmlError& e) {
-    throw EdsError(e.what());
-  } catch (const platform::FileError& e) {
-    throw EdsError(e.what());
-  }
+  if (platform::IsMissing(pdo_file)) return {};
+  return ReadPdoCobIds(platform::LoadFileAs<EdsError>(pdo_file));
 }
 
 std::vector<std::string> EdsLines(const PdoCobIds& cob_ids, const EdsIdentity& identity) {

@@ -90,16 +90,8 @@ GsdExportSizes SizesFor(int32_t input_bytes, int32_t output_bytes) {
 }
 
 GsdExportSizes LoadGsdExportSizes(const std::filesystem::path& pargen_file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(pargen_file, ec) && !ec) return {};
-  platform::XmlDocument document;
-  try {
-    document = platform::XmlDocument::LoadFile(pargen_file);
-  } catch (const platform::XmlError& error) {
-    throw GatewayGsdError(error.what());
-  } catch (const platform::FileError& error) {
-    throw GatewayGsdError(error.what());
-  }
+  if (platform::IsMissing(pargen_file)) return {};
+  const platform::XmlDocument document = platform::LoadFileAs<GatewayGsdError>(pargen_file);
   const platform::XmlNode root = document.Root();
   const platform::FilePlace source(pargen_file);
   const int32_t input_bytes = ReadSize(root, "Profi_NB_IN", source).value_or(0);

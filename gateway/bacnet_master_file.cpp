@@ -2,17 +2,11 @@
 
 #include <span>
 
+#include "platform/files.h"
 #include "platform/int_text.h"
 
 namespace gateway {
 namespace {
-
-// Only a file that is certainly not there counts as missing; any other
-// trouble goes on to the reader, which reports it.
-bool IsMissing(const std::filesystem::path& file) {
-  std::error_code error;
-  return std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found;
-}
 
 // Flags that read as "N" when their attribute is missing.
 bool IsFlagColumn(std::string_view attribute) { return attribute == "OnChange" || attribute == "OnTimer"; }
@@ -58,7 +52,7 @@ BacnetMasterLoad ReadBacnetMasterAccess(const platform::XmlDocument& document) {
 }
 
 BacnetMasterLoad LoadBacnetMasterAccess(const std::filesystem::path& file) {
-  if (IsMissing(file)) {
+  if (platform::IsMissing(file)) {
     BacnetMasterLoad load;
     load.tables.Reset();
     return load;
@@ -85,7 +79,7 @@ void SaveBacnetMasterAccess(const std::filesystem::path& file, const BacnetMaste
 }
 
 std::optional<int> LoadBacnetMasterType(const std::filesystem::path& pargen_file) {
-  if (IsMissing(pargen_file)) return std::nullopt;
+  if (platform::IsMissing(pargen_file)) return std::nullopt;
   const platform::XmlDocument document = platform::XmlDocument::LoadFile(pargen_file);
   const std::optional<std::string> text = document.Root().ChildText("BACnet_Master_Type");
   if (!text) return std::nullopt;

@@ -1,7 +1,6 @@
 #include "gateway/bacnet_set_access_slaves.h"
 
-#include <system_error>
-
+#include "platform/files.h"
 #include "platform/int_text.h"
 
 namespace gateway {
@@ -31,8 +30,7 @@ std::vector<TPROFI_Dev> ReadProfiSlaves(const platform::XmlDocument& net_profi) 
 
 void Load_PROFIBUS_Slave(const std::filesystem::path& net_profi_file, std::vector<TPROFI_Dev>& list) {
   list.clear();
-  std::error_code ec;
-  if (std::filesystem::status(net_profi_file, ec).type() == std::filesystem::file_type::not_found) return;
+  if (platform::IsMissing(net_profi_file)) return;
   list = ReadProfiSlaves(platform::XmlDocument::LoadFile(net_profi_file));
 }
 

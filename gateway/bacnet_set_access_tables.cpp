@@ -1,7 +1,6 @@
 #include "gateway/bacnet_set_access_tables.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/file_place.h"
 #include "platform/files.h"
@@ -106,8 +105,7 @@ BacnetSetAccessView ReadBacnetSetAccessView(const platform::XmlDocument& documen
 }
 
 BacnetSetAccessView LoadBacnetSetAccessView(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
+  if (platform::IsMissing(file)) {
     BacnetSetAccessView view;
     view.tables.Reset();
     return view;

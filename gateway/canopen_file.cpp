@@ -2,19 +2,12 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 
 #include "platform/file_place.h"
+#include "platform/files.h"
 
 namespace gateway {
 namespace {
-
-// Only a file that is certainly not there counts as missing; any other
-// trouble goes on to the reader, which reports it.
-bool IsMissing(const std::filesystem::path& file) {
-  std::error_code error;
-  return std::filesystem::status(file, error).type() == std::filesystem::file_type::not_found;
-}
 
 void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, const platform::XmlNode& node,
                  platform::CellTable& table, std::vector<std::string>& warnings) {
@@ -63,7 +56,7 @@ CanopenAccessLoad ReadCanopenAccess(CanopenFile file, const platform::XmlDocumen
 }
 
 CanopenAccessLoad LoadCanopenAccessFile(CanopenFile file, const std::filesystem::path& path) {
-  if (IsMissing(path)) return {CanopenAccessTables::Empty(file), {}};
+  if (platform::IsMissing(path)) return {CanopenAccessTables::Empty(file), {}};
   return ReadCanopenAccess(file, platform::XmlDocument::LoadFile(path));
 }
 

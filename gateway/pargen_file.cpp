@@ -1,9 +1,9 @@
 #include "gateway/pargen_file.h"
 
 #include <string_view>
-#include <system_error>
 
 #include "core/variants.h"
+#include "platform/files.h"
 #include "platform/int_text.h"
 
 namespace gateway {
@@ -174,12 +174,7 @@ PargenForm ReadPargen(const platform::XmlDocument& document, int variant) {
 }
 
 PargenForm LoadPargen(const std::filesystem::path& file, int variant) {
-  std::error_code ec;
-  // Only a file that is plainly not there gives the defaults; anything else
-  // goes through the reader and reports why it cannot be read.
-  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
-    return PargenDefaults(variant);
-  }
+  if (platform::IsMissing(file)) return PargenDefaults(variant);
   return ReadPargen(platform::XmlDocument::LoadFile(file), variant);
 }
 

@@ -55,11 +55,7 @@ class RowReader {
 
   int64_t Required(const char* name, bool wide = false) const {
     const std::optional<std::string> text = row_.Attribute(name);
-    if (!text) throw CompositionError(where_.Element(name).Missing());
-    const std::optional<int64_t> value =
-        wide ? platform::ParseIntText64(*text) : std::optional<int64_t>(platform::ParseIntText(*text));
-    if (!value) throw CompositionError(where_.Element(name).NotANumber(*text));
-    return *value;
+    return wide ? RequiredInt64(text, where_, name) : RequiredInt(text, where_, name);
   }
   int64_t Optional(const char* name) const {
     return platform::ParseIntText(row_.Attribute(name).value_or("")).value_or(0);

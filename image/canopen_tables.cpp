@@ -9,54 +9,48 @@
 #include "image/byte_put.h"
 #include "image/device_image.h"
 #include "platform/file_place.h"
-#include "platform/int_text.h"
 
 namespace core {
 namespace {
 
 enum class Kind { kSdoServer, kSdoClient, kPdo };
 
+// The tables in the image's order, two to an access file.
+enum Table : std::size_t {
+  kSdoServerRead,
+  kSdoServerWrite,
+  kSdoClientRead,
+  kSdoClientWrite,
+  kPdoReceive,
+  kPdoTransmit,
+};
+
 struct AccessFile {
   Kind kind;
   std::filesystem::path path;
   std::array<const char*, 2> sections;
-  std::size_t first_table;  // the file's two tables follow each other
+  Table first_table;  // the file's two tables follow each other
 };
 
 // Tables whose data goes into PROFIBUS are bounded by the slave's output
 // bytes, the others by its input bytes.
-constexpr std::array<bool, kCanopenTableCount> kBoundByInputs = {true, false, false, true, false, true};
+constexpr bool BoundByInputs(std::size_t table) {
+  return table == kSdoServerRead || table == kSdoClientWrite || table == kPdoTransmit;
+}
 
 // The attributes of one row, each required but On_Change.
 class RowReader {
  public:
   RowReader(const platform::XmlNode& row, const platform::FilePlace& where) : row_(row), where_(where) {}
 
-  int32_t Required(const char* name) const {
-    const std::string text = Text(name);
-    const std::optional<int32_t> value = platform::ParseIntText(text);
-    if (!value) throw NotANumber(name, text);
-    return *value;
-  }
+  int32_t Required(const char* name) const { return RequiredInt(row_.Attribute(name), where_, name); }
   // Up to 64 bits wide; the low 32 are kept.
   uint32_t Required64(const char* name) const {
-    const std::string text = Text(name);
-    const std::optional<int64_t> value = platform::ParseIntText64(text);
-    if (!value) throw NotANumber(name, text);
-    return static_cast<uint32_t>(*value);
+    return static_cast<uint32_t>(RequiredInt64(row_.Attribute(name), where_, name));
   }
   bool OnChange() const { return row_.Attribute("On_Change") == "Y"; }
 
  private:
-  std::string Text(const char* name) const {
-    std::optional<std::string> text = row_.Attribute(name);
-    if (!text) throw CompositionError(where_.Element(name).Missing());
-    return std::move(*text);
-  }
-  CompositionError NotANumber(const char* name, const std::string& text) const {
-    return CompositionError(where_.Element(name).NotANumber(text));
-  }
-
   platform::XmlNode row_;
   platform::FilePlace where_;
 };
@@ -67,19 +61,19 @@ uint16_t Address(int32_t value, int32_t bound) {
 }
 
 CANopen_Entry ReadEntry(Kind kind, std::size_t table, const RowReader& row, const PROFI_Dev& slave) {
-  const int32_t bound = kBoundByInputs[table] ? slave.Num_Inp : slave.Num_Out;
+  const int32_t bound = BoundByInputs(table) ? slave.Num_Inp : slave.Num_Out;
   CANopen_Entry e;
   static constexpr std::array<const char*, 8> kAddresses = {"Address_B1", "Address_B2", "Address_B3", "Address_B4",
                                                             "Address_B5", "Address_B6", "Address_B7", "Address_B8"};
   if (kind == Kind::kPdo) {
     e.cob_id = row.Required64("COB-ID");
-    e.time = row.Required64(table == 4 ? "TimeOut" : "Send_Time");
+    e.time = row.Required64(table == kPdoReceive ? "TimeOut" : "Send_Time");
     const int32_t dimension = row.Required("Dimension");
     for (int k = 1; k <= 8; ++k) {
       if (k == 1 || dimension >= k) e.address[k - 1] = Address(row.Required(kAddresses[k - 1]), bound);
     }
     e.byte_count = static_cast<uint8_t>(dimension);
-    if (table == 5) e.direction = row.OnChange() ? 3 : 1;
+    if (table == kPdoTransmit) e.direction = row.OnChange() ? 3 : 1;
     return e;
   }
   e.index = static_cast<uint16_t>(row.Required("Index"));
@@ -95,8 +89,8 @@ CANopen_Entry ReadEntry(Kind kind, std::size_t table, const RowReader& row, cons
       e.address[k + 3] = Address(row.Required(kAddresses[k - 1]), bound);
   }
   e.byte_count = static_cast<uint8_t>(nbyte);
-  if (table == 1) e.direction = 1;
-  if (table == 3) e.direction = row.OnChange() ? 3 : 1;
+  if (table == kSdoServerWrite) e.direction = 1;
+  if (table == kSdoClientWrite) e.direction = row.OnChange() ? 3 : 1;
   return e;
 }
 
@@ -131,9 +125,12 @@ void ConfigStore::LoadCanopenAccess() {
     return set.empty() ? ProjectFile(name) : set;
   };
   const std::array<AccessFile, 3> files = {{
-      {Kind::kSdoServer, path(context_.sdo_server_access_file, "SDO_Server_Access.xml"), {"SDO_Read", "SDO_Write"}, 0},
-      {Kind::kSdoClient, path(context_.sdo_client_access_file, "SDO_Client_Access.xml"), {"SDO_Read", "SDO_Write"}, 2},
-      {Kind::kPdo, path(context_.pdo_access_file, "PDO_Access.xml"), {"Receive_PDO", "Transmit_PDO"}, 4},
+      {Kind::kSdoServer, path(context_.sdo_server_access_file, "SDO_Server_Access.xml"), {"SDO_Read", "SDO_Write"},
+       kSdoServerRead},
+      {Kind::kSdoClient, path(context_.sdo_client_access_file, "SDO_Client_Access.xml"), {"SDO_Read", "SDO_Write"},
+       kSdoClientRead},
+      {Kind::kPdo, path(context_.pdo_access_file, "PDO_Access.xml"), {"Receive_PDO", "Transmit_PDO"},
+       kPdoReceive},
   }};
   for (const AccessFile& file : files) {
     for (std::size_t s = 0; s < 2; ++s) {

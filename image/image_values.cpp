@@ -1,7 +1,5 @@
 #include "image/image_values.h"
 
-#include <system_error>
-
 #include "platform/file_place.h"
 #include "platform/files.h"
 #include "platform/int_text.h"
@@ -9,25 +7,33 @@
 namespace core {
 
 std::optional<platform::XmlDocument> LoadStoreFile(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) return std::nullopt;
-  try {
-    return platform::XmlDocument::LoadFile(file);
-  } catch (const platform::XmlError& error) {
-    throw CompositionError(error.what());
-  } catch (const platform::FileError& error) {
-    throw CompositionError(error.what());
-  }
+  if (platform::IsMissing(file)) return std::nullopt;
+  return platform::LoadFileAs<CompositionError>(file);
 }
 
-int32_t ValueReader::Required(std::string_view key) const {
-  const std::optional<std::string> text = parent_.ChildText(key);
-  const platform::FilePlace place = platform::FilePlace(file_).Element(key);
-  if (!text) throw CompositionError(place.Missing());
-  const std::optional<int32_t> value = platform::ParseIntText(*text);
-  if (!value) throw CompositionError(place.NotANumber(*text));
+namespace {
+
+template <class Parse>
+auto ParseRequired(const std::optional<std::string>& text, const platform::FilePlace& place, std::string_view name,
+                   Parse parse) {
+  if (!text) throw CompositionError(place.Element(name).Missing());
+  const auto value = parse(*text);
+  if (!value) throw CompositionError(place.Element(name).NotANumber(*text));
   return *value;
 }
+
+}  // namespace
+
+int32_t RequiredInt(const std::optional<std::string>& text, const platform::FilePlace& place, std::string_view name) {
+  return ParseRequired(text, place, name, [](std::string_view t) { return platform::ParseIntText(t); });
+}
+
+int64_t RequiredInt64(const std::optional<std::string>& text, const platform::FilePlace& place,
+                      std::string_view name) {
+  return ParseRequired(text, place, name, [](std::string_view t) { return platform::ParseIntText64(t); });
+}
+
+int32_t ValueReader::Required(std::string_view key) const { return RequiredInt(parent_.ChildText(key), file_, key); }
 
 int32_t ValueReader::Optional(std::string_view key, int32_t fallback) const {
   const std::optional<std::string> text = parent_.ChildText(key);

@@ -9,8 +9,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "platform/file_place.h"
 #include "platform/xml.h"
 
 namespace core {
@@ -25,10 +25,17 @@ class CompositionError : public std::runtime_error {
 // nothing, one that cannot be read or parsed stops with its reader's message.
 std::optional<platform::XmlDocument> LoadStoreFile(const std::filesystem::path& file);
 
+// The number of a required value: `text` is what `place` holds under `name`,
+// nothing when the value is absent. Stops naming the value when it is missing
+// or not a number (of 32 or of 64 bits).
+int32_t RequiredInt(const std::optional<std::string>& text, const platform::FilePlace& place, std::string_view name);
+int64_t RequiredInt64(const std::optional<std::string>& text, const platform::FilePlace& place,
+                      std::string_view name);
+
 // Keyed values below one element of a file.
 class ValueReader {
  public:
-  ValueReader(platform::XmlNode parent, std::string file) : parent_(parent), file_(std::move(file)) {}
+  ValueReader(platform::XmlNode parent, const std::filesystem::path& file) : parent_(parent), file_(file) {}
 
   int32_t Required(std::string_view key) const;
   int32_t Optional(std::string_view key, int32_t fallback) const;
@@ -40,7 +47,7 @@ class ValueReader {
 
  private:
   platform::XmlNode parent_;
-  std::string file_;
+  platform::FilePlace file_;
 };
 
 }  // namespace core

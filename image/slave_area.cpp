@@ -7,7 +7,6 @@
 #include "image/device_image.h"
 #include "platform/file_place.h"
 #include "platform/files.h"
-#include "platform/int_text.h"
 #include "profibus/network_files.h"
 #include "profibus/slave_rebuild.h"
 
@@ -35,38 +34,38 @@ platform::FilePlace SlaveName(std::size_t index, const Device& device) {
 // The user parameter bytes of a slave's telegram: the edited ones, as many as
 // the list has children, read up to the first that is not a number (the rest
 // stay 0); without a first edited byte, the device bytes, every one a number.
-std::vector<uint8_t> UserPrmBytes(const platform::XmlNode& node, const platform::FilePlace& who) {
+std::vector<uint8_t> UserPrmBytes(const profibus::DeviceReading& reading, const platform::FilePlace& who) {
   const auto low_bytes = [](const profibus::PrmListReading& list) {
     std::vector<uint8_t> bytes(list.children, 0);
     std::transform(list.leading.begin(), list.leading.end(), bytes.begin(), Lo8);
     return bytes;
   };
-  const profibus::PrmListReading edited = profibus::ReadPrmList(node, "Prm_Data_Modify");
+  const profibus::PrmListReading& edited = reading.prm_data_modify;
   if (!edited.leading.empty()) return low_bytes(edited);
-  const profibus::PrmListReading device = profibus::ReadPrmList(node, "Prm_Data");
+  const profibus::PrmListReading& device = reading.prm_data;
   if (!device.present) throw CompositionError(who.Element("Prm_Data").Missing());
   if (!device.Whole()) throw CompositionError(who.Element("Prm_Data").Problem("holds a value that is not a number"));
   return low_bytes(device);
 }
 
-// The values this builder needs that the network reader lets default, and
-// each slave's user parameter bytes.
-std::vector<std::vector<uint8_t>> ComposerValues(const platform::XmlDocument& document,
+// Values the network reader lets default but this builder cannot do without.
+bool IsRequired(std::string_view name) {
+  return name == "Prm_Data_Len" || name == "Min_Slave_Intervall" || name == "Mod_Conf_readed_from_Dev";
+}
+
+// Refuses a slave without the values this builder requires, and gives each
+// slave's user parameter bytes.
+std::vector<std::vector<uint8_t>> ComposerValues(const std::vector<profibus::DeviceReading>& readings,
                                                  const std::vector<Device>& devices) {
   std::vector<std::vector<uint8_t>> user_prm;
-  const std::vector<platform::XmlNode> nodes = document.Root().Children();
-  for (std::size_t i = 0; i < nodes.size() && i < devices.size(); ++i) {
-    const platform::XmlNode& node = nodes[i];
+  for (std::size_t i = 0; i < readings.size() && i < devices.size(); ++i) {
     const platform::FilePlace who = SlaveName(i, devices[i]);
-    for (const char* key : {"Prm_Data_Len", "Min_Slave_Intervall"}) {
-      const std::optional<std::string> text = node.ChildText(key);
-      if (!text) throw CompositionError(who.Element(key).Missing());
-      if (!platform::ParseIntText(*text)) throw CompositionError(who.Element(key).NotANumber(*text));
+    for (const profibus::DefaultedValue& value : readings[i].defaulted) {
+      if (!IsRequired(value.name)) continue;
+      const platform::FilePlace place = who.Element(value.name);
+      throw CompositionError(value.text ? place.NotANumber(*value.text) : place.Missing());
     }
-    if (!node.Child("Mod_Conf_readed_from_Dev")) {
-      throw CompositionError(who.Element("Mod_Conf_readed_from_Dev").Missing());
-    }
-    user_prm.push_back(UserPrmBytes(node, who));
+    user_prm.push_back(UserPrmBytes(readings[i], who));
     if (devices[i].Prm_Data_Module.size() > devices[i].Mod_Sel.size()) {
       throw CompositionError(who.Element("Mod_Sel_Prm")
                                  .Problem("has more entries (" + std::to_string(devices[i].Prm_Data_Module.size()) +
@@ -87,12 +86,13 @@ const StoreNetwork& ConfigStore::Network() {
   if (network_) return *network_;
   StoreNetwork network;
   if (const std::optional<platform::XmlDocument> document = LoadStoreFile(ProjectFile("Net_Profi.xml"))) {
+    std::vector<profibus::DeviceReading> readings;
     try {
-      network.devices = profibus::ReadNetProfi(*document, context_.variant);
+      network.devices = profibus::ReadNetProfi(*document, context_.variant, readings);
     } catch (const profibus::NetworkFileError& error) {
       throw CompositionError(error.what());
     }
-    network.user_prm = ComposerValues(*document, network.devices);
+    network.user_prm = ComposerValues(readings, network.devices);
   }
   network_ = std::move(network);
   return *network_;

@@ -251,6 +251,11 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
+bool IsMissing(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 std::vector<std::string> ListSubfolders(const fs::path& folder) { return List(folder, true); }
 std::vector<std::string> ListFiles(const fs::path& folder) { return List(folder, false); }
 

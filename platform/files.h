@@ -67,6 +67,11 @@ bool IsPlainFileName(std::string_view name);
 bool IsFolder(const std::filesystem::path& path);
 bool IsFile(const std::filesystem::path& path);
 
+// Whether nothing is at that path (ENOENT). Any other trouble (no permission,
+// a file where a folder should be, an I/O error) is not "missing": the reader
+// that goes on reports it.
+bool IsMissing(const std::filesystem::path& path);
+
 // Names of the sub-folders or regular files of a folder (symbolic links
 // followed), sorted ignoring case; empty when the folder cannot be read.
 std::vector<std::string> ListSubfolders(const std::filesystem::path& folder);

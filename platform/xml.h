@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "platform/files.h"
 
 namespace platform {
 
@@ -86,5 +89,18 @@ class XmlDocument {
  private:
   std::shared_ptr<pugi::xml_document> doc_ = std::make_shared<pugi::xml_document>();
 };
+
+// XmlDocument::LoadFile for a reader that stops with an error of its own:
+// XmlError and FileError come out as Error with the same message.
+template <class Error>
+XmlDocument LoadFileAs(const std::filesystem::path& path) {
+  try {
+    return XmlDocument::LoadFile(path);
+  } catch (const XmlError& error) {
+    throw Error(error.what());
+  } catch (const FileError& error) {
+    throw Error(error.what());
+  }
+}
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 #include "profibus/def_offset_file.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/file_place.h"
 #include "platform/files.h"
@@ -89,17 +88,8 @@ void ReadDefOffset(const XmlDocument& document, std::vector<TSlave_DN>& slaves) 
 }
 
 void LoadDefOffset(const fs::path& file, std::vector<TSlave_DN>& slaves) {
-  std::error_code ec;
-  if (fs::status(file, ec).type() == fs::file_type::not_found) return;
-  XmlDocument document;
-  try {
-    document = XmlDocument::LoadFile(file);
-  } catch (const platform::XmlError& error) {
-    throw DefOffsetError(error.what());
-  } catch (const platform::FileError& error) {
-    throw DefOffsetError(error.what());
-  }
-  ReadDefOffset(document, slaves);
+  if (platform::IsMissing(file)) return;
+  ReadDefOffset(platform::LoadFileAs<DefOffsetError>(file), slaves);
 }
 
 XmlDocument DefOffsetDocument(const std::vector<TSlave_DN>& slaves) {

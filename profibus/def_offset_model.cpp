@@ -1,7 +1,6 @@
 #include "profibus/def_offset_model.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/file_place.h"
 #include "platform/files.h"
@@ -16,21 +15,6 @@ using platform::XmlDocument;
 using platform::XmlNode;
 
 constexpr const char* kNetProfi = "Net_Profi.xml";
-
-bool Missing(const fs::path& file) {
-  std::error_code ec;
-  return fs::status(file, ec).type() == fs::file_type::not_found;
-}
-
-XmlDocument Load(const fs::path& file) {
-  try {
-    return XmlDocument::LoadFile(file);
-  } catch (const platform::XmlError& error) {
-    throw DefOffsetError(error.what());
-  } catch (const platform::FileError& error) {
-    throw DefOffsetError(error.what());
-  }
-}
 
 platform::FilePlace SlaveKey(std::size_t index, std::optional<int32_t> address, const char* key) {
   return SlavePlace(platform::FilePlace(kNetProfi), index, address).Element(key);
@@ -87,8 +71,8 @@ SlavesDN ReadSlavesDN(const XmlDocument& document) {
 }
 
 SlavesDN LoadSlavesDN(const fs::path& file) {
-  if (Missing(file)) return {};
-  return ReadSlavesDN(Load(file));
+  if (platform::IsMissing(file)) return {};
+  return ReadSlavesDN(platform::LoadFileAs<DefOffsetError>(file));
 }
 
 ArraySizes DefaultArraySizes(int variant) { return {OffsetLimit(variant), OffsetLimit(variant)}; }
@@ -102,8 +86,8 @@ ArraySizes ReadArraySizes(const XmlDocument& pargen, int variant) {
 }
 
 ArraySizes LoadArraySizes(const fs::path& pargen_file, int variant) {
-  if (Missing(pargen_file)) return DefaultArraySizes(variant);
-  return ReadArraySizes(Load(pargen_file), variant);
+  if (platform::IsMissing(pargen_file)) return DefaultArraySizes(variant);
+  return ReadArraySizes(platform::LoadFileAs<DefOffsetError>(pargen_file), variant);
 }
 
 std::vector<std::string> OffsetChoices(int32_t size) {

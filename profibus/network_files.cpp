@@ -1,7 +1,6 @@
 #include "profibus/network_files.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "platform/file_place.h"
 #include "platform/files.h"
@@ -31,6 +30,7 @@ class Where {
   NetworkFileError Error(std::string_view element, const std::string& why) const {
     return NetworkFileError(Element(element).Problem(why));
   }
+  NetworkFileError Missing(std::string_view element) const { return NetworkFileError(Element(element).Missing()); }
   NetworkFileError NotANumber(std::string_view element, const std::string& text) const {
     return NetworkFileError(Element(element).NotANumber(text));
   }
@@ -47,24 +47,9 @@ class Where {
   std::string module_;
 };
 
-bool FileMissing(const fs::path& file) {
-  std::error_code ec;
-  return !fs::exists(file, ec) && !ec;
-}
-
-XmlDocument Load(const fs::path& file) {
-  try {
-    return XmlDocument::LoadFile(file);
-  } catch (const platform::XmlError& error) {
-    throw NetworkFileError(error.what());
-  } catch (const platform::FileError& error) {
-    throw NetworkFileError(error.what());
-  }
-}
-
 XmlNode RequiredElement(const XmlNode& parent, std::string_view name, const Where& where) {
   const XmlNode child = parent.Child(name);
-  if (!child) throw where.Error(name, "is missing");
+  if (!child) throw where.Missing(name);
   return child;
 }
 
@@ -80,14 +65,51 @@ std::optional<int32_t> OptionalInt(const XmlNode& parent, std::string_view name)
   return platform::ParseIntText(*text);
 }
 
-bool FlagOf(const XmlNode& parent, std::string_view name) { return parent.ChildText(name) == "1"; }
+// The values of a `Device` element that default, each that does noted in the
+// reading, when one is kept.
+class DeviceValues {
+ public:
+  DeviceValues(const XmlNode& node, DeviceReading* reading) : node_(node), reading_(reading) {}
+
+  std::optional<int32_t> Int(std::string_view name) const {
+    std::optional<std::string> text = node_.ChildText(name);
+    const std::optional<int32_t> value = text ? platform::ParseIntText(*text) : std::nullopt;
+    if (!value) Note(name, std::move(text));
+    return value;
+  }
+  bool Flag(std::string_view name) const {
+    std::optional<std::string> text = node_.ChildText(name);
+    if (!text) Note(name, std::nullopt);
+    return text == "1";
+  }
+  // The numbers of a byte list when every child is one, else none.
+  std::vector<int32_t> PrmList(std::string_view name, PrmListReading DeviceReading::*kept) const {
+    PrmListReading list = ReadPrmList(node_, name);
+    std::vector<int32_t> values;
+    if (reading_) {
+      if (list.Whole()) values = list.leading;
+      reading_->*kept = std::move(list);
+    } else if (list.Whole()) {
+      values = std::move(list.leading);
+    }
+    return values;
+  }
+
+ private:
+  void Note(std::string_view name, std::optional<std::string> text) const {
+    if (reading_) reading_->defaulted.push_back({name, std::move(text)});
+  }
+
+  XmlNode node_;
+  DeviceReading* reading_;
+};
 
 // A byte as stored: its number's low 8 bits, 0 when it is not a number.
 uint8_t ByteOf(const XmlNode& node) { return static_cast<uint8_t>(platform::ParseIntText(node.Text()).value_or(0)); }
 
-// A length read from the file; a number outside 0..max stops the load.
-int32_t CheckedLength(const XmlNode& parent, std::string_view name, int32_t max, const Where& where) {
-  const int32_t value = OptionalInt(parent, name).value_or(0);
+// A length read from the file (0 when absent); a number outside 0..max stops the load.
+int32_t CheckedLength(std::optional<int32_t> read, std::string_view name, int32_t max, const Where& where) {
+  const int32_t value = read.value_or(0);
   if (value < 0 || value > max) {
     throw where.Error(name, std::to_string(value) + " is outside 0.." + std::to_string(max));
   }
@@ -103,12 +125,6 @@ std::vector<XmlNode> CheckedItems(const XmlNode& list, std::size_t max, const Wh
   return items;
 }
 
-// One value per child; empty when the list is absent or one child is not a number.
-std::vector<int32_t> PrmList(const XmlNode& parent, std::string_view name) {
-  PrmListReading list = ReadPrmList(parent, name);
-  return list.Whole() ? std::move(list.leading) : std::vector<int32_t>();
-}
-
 TModulo ReadModule(const XmlNode& module, std::size_t index, const Where& where) {
   TModulo entry;
   std::optional<int32_t> reference;
@@ -120,7 +136,8 @@ TModulo ReadModule(const XmlNode& module, std::size_t index, const Where& where)
 
   const Where inner = where.Module("Mod_Sel", index);
   entry.Desc_Mod = module.ChildText("Desc_Mod").value_or("");
-  entry.Len_Conf_Mod = CheckedLength(module, "Len_Conf_Mod", static_cast<int32_t>(kHandConfigBytes), inner);
+  entry.Len_Conf_Mod = CheckedLength(OptionalInt(module, "Len_Conf_Mod"), "Len_Conf_Mod",
+                                     static_cast<int32_t>(kHandConfigBytes), inner);
   const std::vector<XmlNode> bytes =
       CheckedItems(module.Child("Data_Conf_Mod"), kHandConfigBytes, inner, "Data_Conf_Mod");
   for (std::size_t k = 0; k < bytes.size(); ++k) entry.Data_Conf_Mod[k] = ByteOf(bytes[k]);
@@ -141,7 +158,8 @@ std::vector<TModulo_Prm_Data> ReadModulePrm(const XmlNode& device, std::size_t m
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Where inner = where.Module("Mod_Sel_Prm", i);
     TModulo_Prm_Data prm;
-    prm.Len_User_Prm_Data = CheckedLength(entries[i], "Len_Data_Prm", static_cast<int32_t>(kPrmBytes), inner);
+    prm.Len_User_Prm_Data = CheckedLength(OptionalInt(entries[i], "Len_Data_Prm"), "Len_Data_Prm",
+                                          static_cast<int32_t>(kPrmBytes), inner);
     const std::vector<XmlNode> bytes = CheckedItems(entries[i].Child("Data_Prm"), kPrmBytes, inner, "Data_Prm");
     for (std::size_t k = 0; k < bytes.size(); ++k) prm.User_Prm_Data[k] = ByteOf(bytes[k]);
     result.push_back(prm);
@@ -149,18 +167,20 @@ std::vector<TModulo_Prm_Data> ReadModulePrm(const XmlNode& device, std::size_t m
   return result;
 }
 
-Device ReadDevice(const XmlNode& node, Where where) {
+Device ReadDevice(const XmlNode& node, Where where, DeviceReading* reading) {
+  const DeviceValues values(node, reading);
   Device d;
   d.ID = RequiredInt(node, "ID", where);
   where.SetAddress(d.ID);
-  d.ID_Modbus = OptionalInt(node, "ID_Modbus").value_or(d.ID);
-  d.Ena_Sync = OptionalInt(node, "Enable_Sync").value_or(0);
-  d.Ena_Freeze = OptionalInt(node, "Enable_Freeze").value_or(0);
-  d.Reset_Data_PROFI = static_cast<uint8_t>(OptionalInt(node, "Reset_Data_PROFI").value_or(0));
-  d.Reset_Data_Modbus = static_cast<uint8_t>(OptionalInt(node, "Reset_Data_Modbus").value_or(0));
-  d.TO_Modbus = OptionalInt(node, "TO_Modbus").value_or(1000);
-  d.Use_Usr_PRM_Manually = FlagOf(node, "Use_Usr_PRM_Manually");
-  d.Len_Usr_PRM_Manually = CheckedLength(node, "Len_Usr_PRM_Manually", kMaxManualPrmBytes, where);
+  d.ID_Modbus = values.Int("ID_Modbus").value_or(d.ID);
+  d.Ena_Sync = values.Int("Enable_Sync").value_or(0);
+  d.Ena_Freeze = values.Int("Enable_Freeze").value_or(0);
+  d.Reset_Data_PROFI = static_cast<uint8_t>(values.Int("Reset_Data_PROFI").value_or(0));
+  d.Reset_Data_Modbus = static_cast<uint8_t>(values.Int("Reset_Data_Modbus").value_or(0));
+  d.TO_Modbus = values.Int("TO_Modbus").value_or(1000);
+  d.Use_Usr_PRM_Manually = values.Flag("Use_Usr_PRM_Manually");
+  d.Len_Usr_PRM_Manually =
+      CheckedLength(values.Int("Len_Usr_PRM_Manually"), "Len_Usr_PRM_Manually", kMaxManualPrmBytes, where);
   // Children past the 237th are ignored.
   const std::vector<XmlNode> manual = node.Child("Data_Usr_PRM_Manually").Children();
   const std::size_t manual_count = std::min<std::size_t>(manual.size(), kMaxManualPrmBytes);
@@ -173,9 +193,9 @@ Device ReadDevice(const XmlNode& node, Where where) {
   d.Model_N = RequiredElement(node, "Model_N", where).Text();
   d.Vendor_N = RequiredElement(node, "Vendor_N", where).Text();
   d.Index_N = RequiredInt(node, "Index_N", where);
-  d.Prm_Data_Len = OptionalInt(node, "Prm_Data_Len").value_or(0);
-  d.Prm_Data = PrmList(node, "Prm_Data");
-  d.Prm_Data_Modify = PrmList(node, "Prm_Data_Modify");
+  d.Prm_Data_Len = values.Int("Prm_Data_Len").value_or(0);
+  d.Prm_Data = values.PrmList("Prm_Data", &DeviceReading::prm_data);
+  d.Prm_Data_Modify = values.PrmList("Prm_Data_Modify", &DeviceReading::prm_data_modify);
   d.Num_Inp = RequiredInt(node, "Num_Inp", where);
   d.Num_Out = RequiredInt(node, "Num_Out", where);
 
@@ -183,18 +203,22 @@ Device ReadDevice(const XmlNode& node, Where where) {
   for (std::size_t i = 0; i < modules.size(); ++i) d.Mod_Sel.push_back(ReadModule(modules[i], i, where));
   d.Prm_Data_Module = ReadModulePrm(node, d.Mod_Sel.size(), where);
 
-  d.Min_Slave_Intervall = OptionalInt(node, "Min_Slave_Intervall").value_or(0);
-  d.Mod_Conf_readed_from_Slave = FlagOf(node, "Mod_Conf_readed_from_Dev");
-  d.Send_in_Broadcast = FlagOf(node, "Send_in_Broadcast");
+  d.Min_Slave_Intervall = values.Int("Min_Slave_Intervall").value_or(0);
+  d.Mod_Conf_readed_from_Slave = values.Flag("Mod_Conf_readed_from_Dev");
+  d.Send_in_Broadcast = values.Flag("Send_in_Broadcast");
   return d;
 }
 
-std::vector<Device> ReadDevices(const XmlDocument& document, const fs::path& source) {
+std::vector<Device> ReadDevices(const XmlDocument& document, const fs::path& source,
+                                std::vector<DeviceReading>* readings) {
   std::vector<Device> devices;
   const std::vector<XmlNode> nodes = document.Root().Children();
   devices.reserve(nodes.size());
+  if (readings) readings->assign(nodes.size(), DeviceReading());
   const platform::FilePlace file(source);
-  for (std::size_t i = 0; i < nodes.size(); ++i) devices.push_back(ReadDevice(nodes[i], Where(file, i)));
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    devices.push_back(ReadDevice(nodes[i], Where(file, i), readings ? &(*readings)[i] : nullptr));
+  }
   return devices;
 }
 
@@ -271,12 +295,16 @@ PrmListReading ReadPrmList(const XmlNode& device, std::string_view name) {
 }
 
 std::vector<Device> LoadNetProfi(const fs::path& file, int /*variant*/) {
-  if (FileMissing(file)) return {};
-  return ReadDevices(Load(file), file);
+  if (platform::IsMissing(file)) return {};
+  return ReadDevices(platform::LoadFileAs<NetworkFileError>(file), file, nullptr);
 }
 
 std::vector<Device> ReadNetProfi(const XmlDocument& document, int /*variant*/) {
-  return ReadDevices(document, "Net_Profi.xml");
+  return ReadDevices(document, "Net_Profi.xml", nullptr);
+}
+
+std::vector<Device> ReadNetProfi(const XmlDocument& document, int /*variant*/, std::vector<DeviceReading>& readings) {
+  return ReadDevices(document, "Net_Profi.xml", &readings);
 }
 
 XmlDocument NetProfiDocument(const std::vector<Device>& devices) {
@@ -333,8 +361,8 @@ XmlDocument NetProfiDocument(const std::vector<Device>& devices) {
 }
 
 MasterOptions LoadProfiOpt(const fs::path& file) {
-  if (FileMissing(file)) return {};
-  return ReadOptions(Load(file), file);
+  if (platform::IsMissing(file)) return {};
+  return ReadOptions(platform::LoadFileAs<NetworkFileError>(file), file);
 }
 
 MasterOptions ReadProfiOpt(const XmlDocument& document) { return ReadOptions(document, "Profi_Opt.xml"); }
@@ -348,8 +376,8 @@ XmlDocument ProfiOptDocument(const MasterOptions& options) {
 }
 
 void LoadBacnetSetAccess(const fs::path& file, std::vector<Device>& devices) {
-  if (FileMissing(file)) return;
-  ReadRows(Load(file), file, devices);
+  if (platform::IsMissing(file)) return;
+  ReadRows(platform::LoadFileAs<NetworkFileError>(file), file, devices);
 }
 
 void ReadBacnetSetAccess(const XmlDocument& document, std::vector<Device>& devices) {

@@ -41,12 +41,31 @@ struct PrmListReading {
 };
 PrmListReading ReadPrmList(const platform::XmlNode& device, std::string_view name);
 
+// A value of a `Device` element that the reader let default: absent (no
+// text), or not a number (its text).
+struct DefaultedValue {
+  std::string_view name;
+  std::optional<std::string> text;
+};
+
+// What the reader saw of a slave beyond its `Device`, for the image composer,
+// which requires some of the values the editor lets default: those values in
+// the order read, and both byte lists as they stand.
+struct DeviceReading {
+  std::vector<DefaultedValue> defaulted;
+  PrmListReading prm_data;
+  PrmListReading prm_data_modify;
+};
+
 // Slaves of "Net_Profi.xml"; a missing file gives none. Throws NetworkFileError
 // (also for a file that does not parse, with the reader's message) when a
 // required value is missing or bad, a GSD file name is not a plain file name,
 // or a length or count is beyond the record's arrays.
 std::vector<Device> LoadNetProfi(const std::filesystem::path& file, int variant);
 std::vector<Device> ReadNetProfi(const platform::XmlDocument& document, int variant);
+// The same, with one reading a slave in `readings`.
+std::vector<Device> ReadNetProfi(const platform::XmlDocument& document, int variant,
+                                 std::vector<DeviceReading>& readings);
 platform::XmlDocument NetProfiDocument(const std::vector<Device>& devices);
 
 // "Profi_Opt.xml"; a missing file keeps the defaults.

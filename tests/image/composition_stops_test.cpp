@@ -300,4 +300,82 @@ TEST_P(CompositionStops, NamesTheCauseAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Rows, CompositionStops, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
+// A slave short of several values is refused for the first the file holds,
+// with the exact text of that refusal.
+TEST(SlaveRefusal, NamesTheFirstValueAsRead) {
+  struct Case {
+    const char* name;
+    std::function<void(platform::XmlNode)> edit;
+    std::string error;
+  };
+  const std::string slave = "\"Net_Profi.xml\", slave 1 at address 3, ";
+  const Case cases[] = {
+      {"BadLengthBeforeNoInterval",
+       [](platform::XmlNode d) {
+         RemoveChild(d, "Min_Slave_Intervall");
+         SetChildText(d, "Prm_Data_Len", "1 2");
+       },
+       slave + "\"Prm_Data_Len\": \"1 2\" is not a number"},
+      {"NoIntervalBeforeNoFlag",
+       [](platform::XmlNode d) {
+         RemoveChild(d, "Mod_Conf_readed_from_Dev");
+         RemoveChild(d, "Min_Slave_Intervall");
+       },
+       slave + "\"Min_Slave_Intervall\": is missing"},
+      {"NoFlagBeforeNoDeviceBytes",
+       [](platform::XmlNode d) {
+         RemoveChild(d, "Prm_Data_Modify");
+         RemoveChild(d, "Prm_Data");
+         RemoveChild(d, "Mod_Conf_readed_from_Dev");
+       },
+       slave + "\"Mod_Conf_readed_from_Dev\": is missing"},
+      {"DefaultsTheComposerLetsPass",
+       [](platform::XmlNode d) {
+         RemoveChild(d, "TO_Modbus");
+         RemoveChild(d, "Send_in_Broadcast");
+         RemoveChild(d, "Prm_Data_Modify");
+         RemoveChild(d, "Prm_Data");
+       },
+       slave + "\"Prm_Data\": is missing"},
+  };
+  for (const Case& c : cases) {
+    test_support::TempDir dir;
+    const fs::path project = CopyProject("v10_worked_slave", dir);
+    EditSlave(project, c.edit);
+    core::ConfigStore store = StoreFor(project, 10);
+    EXPECT_EQ(core::UpdateDeviceImages(store, true).value_or(""), c.error) << c.name;
+  }
+}
+
+// The one rule every required value of the composer is read by: what each
+// width takes, and the message when it is absent or not a number.
+TEST(RequiredValue, TakesANumberOfItsWidthOrNamesTheValue) {
+  struct Case {
+    std::optional<std::string> text;
+    std::string narrow;  // the 32-bit number, or the message
+    std::string wide;    // the 64-bit number, or the message
+  };
+  const Case cases[] = {
+      {"12", "12", "12"},
+      {"0x1F", "31", "31"},
+      {"-2147483648", "-2147483648", "-2147483648"},
+      {"4294967296", "\"f.xml\", row 1, \"Key\": \"4294967296\" is not a number", "4294967296"},
+      {"12 ", "\"f.xml\", row 1, \"Key\": \"12 \" is not a number",
+       "\"f.xml\", row 1, \"Key\": \"12 \" is not a number"},
+      {std::nullopt, "\"f.xml\", row 1, \"Key\": is missing", "\"f.xml\", row 1, \"Key\": is missing"},
+  };
+  const platform::FilePlace place = platform::FilePlace("dir/f.xml").At("row 1");
+  const auto outcome = [](const auto& read) {
+    try {
+      return std::to_string(read());
+    } catch (const core::CompositionError& error) {
+      return std::string(error.what());
+    }
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(outcome([&] { return core::RequiredInt(c.text, place, "Key"); }), c.narrow) << c.text.value_or("-");
+    EXPECT_EQ(outcome([&] { return core::RequiredInt64(c.text, place, "Key"); }), c.wide) << c.text.value_or("-");
+  }
+}
+
 }  // namespace

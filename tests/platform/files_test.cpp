@@ -171,6 +171,35 @@ TEST(Files, ListingsAreSortedAndTyped) {
   EXPECT_TRUE(platform::ListFiles(dir.path() / "missing").empty());
 }
 
+// Only a path where nothing is counts as missing; every other trouble is left
+// for the reader to report.
+TEST(Files, MissingOnlyWhereNothingIs) {
+  TempDir dir;
+  const std::filesystem::path file = dir.Write("file.xml", "<a/>");
+  std::filesystem::create_directory(dir.path() / "folder");
+  std::filesystem::create_symlink(dir.path() / "gone.xml", dir.path() / "dangling.xml");
+  struct Case {
+    std::filesystem::path path;
+    bool missing;
+  };
+  std::vector<Case> cases = {
+      {dir.path() / "nothing.xml", true},
+      {dir.path() / "no_folder" / "file.xml", true},
+      {dir.path() / "dangling.xml", true},
+      {file, false},
+      {dir.path() / "folder", false},
+      {file / "child.xml", false},  // ENOTDIR: a file where a folder should be
+  };
+  // Root passes every permission check, so this row only counts for others.
+  const std::filesystem::path closed = dir.path() / "closed";
+  std::filesystem::create_directory(closed);
+  dir.Write("closed/file.xml", "<a/>");
+  if (::geteuid() != 0) cases.push_back({closed / "file.xml", false});
+  ASSERT_EQ(::chmod(closed.c_str(), 0), 0);
+  for (const Case& c : cases) EXPECT_EQ(platform::IsMissing(c.path), c.missing) << c.path;
+  ::chmod(closed.c_str(), 0755);
+}
+
 TEST(Files, FindIgnoresCaseAfterTheExactName) {
   TempDir dir;
   dir.Write("Deutsch.LNG", "x");

@@ -402,6 +402,17 @@ TEST_F(NetworkLoad, EachFileStopsTheLoadWithItsError) {
   EXPECT_TRUE(ErrorOf(7).starts_with("\"Net_Profi.xml\", byte ")) << ErrorOf(7);
 }
 
+// A file that is there but cannot be read stops the load; only an absent one
+// gives the defaults.
+TEST_F(NetworkLoad, AFileThatCannotBeReadIsNotMissing) {
+  Write(paths.net_profi, Network(DeviceXml()));
+  paths.profi_opt = paths.net_profi / "Profi_Opt.xml";
+  EXPECT_NE(ErrorOf(10).find("Not a directory"), std::string::npos) << ErrorOf(10);
+  paths.profi_opt = project.path() / "Profi_Opt.xml";
+  fs::create_directory(paths.profi_opt);
+  EXPECT_NE(ErrorOf(10).find("Is a directory"), std::string::npos) << ErrorOf(10);
+}
+
 TEST_F(NetworkLoad, BacnetRowsGoToTheFirstSlaveOfTheirAddress) {
   Write(paths.net_profi, Network(DeviceXml() + DeviceXml({{"ID", "6"}}) + DeviceXml()));
   Write(paths.bacnet_set_access,
