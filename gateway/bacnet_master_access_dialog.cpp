@@ -1,7 +1,6 @@
 #include "gateway/bacnet_master_access_dialog.h"
 
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTabWidget>
@@ -39,7 +38,7 @@ constexpr int kDeleteQuestion = 914;
 
 StringGrid* NewGrid(QWidget* page, const char* name, int col_count) {
   StringGrid* grid = platform::ui::NewPageGrid(page, name, col_count, gateway::kBacnetMasterRows);
-  grid->horizontalHeader()->setStretchLastSection(true);
+  grid->SetStretchLastCol(true);
   return grid;
 }
 
@@ -159,8 +158,8 @@ bool TFBACnetAccess::FormShow() {
     ACG1->SetCells(gateway::read_col::kAddress, 0, core::LangText(888));
     ACG2->SetCells(gateway::write_col::kAddress, 0, core::LangText(900));
   }
-  ACG1->setColumnHidden(gateway::read_col::kAddress, !has_address);
-  ACG2->setColumnHidden(gateway::write_col::kAddress, !has_address);
+  ACG1->SetColHidden(gateway::read_col::kAddress, !has_address);
+  ACG2->SetColHidden(gateway::write_col::kAddress, !has_address);
 
   try {
     const gateway::BacnetMasterLoad load = gateway::LoadBacnetMasterAccess(core::g_bacnet_master_access_file);

@@ -167,9 +167,9 @@ void TFBACnetSetAccess::showEvent(QShowEvent* event) {
 
 void TFBACnetSetAccess::FormShow() {
   for (StringGrid* grid : {ACG_BACnet_in_Read, ACG_BACnet_in_Write}) {
-    grid->setColumnHidden(col::kProfibusDevice, false);
+    grid->SetColHidden(col::kProfibusDevice, false);
     grid->SetColWidths(Only_View ? kViewWidths : kEditWidths);
-    grid->setColumnHidden(col::kProfibusDevice, !Only_View);
+    grid->SetColHidden(col::kProfibusDevice, !Only_View);
     grid->SetReadOnly(Only_View);
   }
   Btn_Cancel->setVisible(!Only_View);

@@ -69,7 +69,7 @@ void TFAddModule::FormShow() {
 bool TFAddModule::Check_Conf_Module(std::span<const uint8_t> config) { return profibus::Check_Conf_Module(config); }
 
 void TFAddModule::bitbtn1Click() {
-  profibus::CommitOpenEditor(ASG_Add_Mod);
+  ASG_Add_Mod->CommitOpenEditor();
   len_Conf_Mod = 0;
   Conf_Module.fill(0);
   std::vector<std::string> cells;

@@ -1,7 +1,6 @@
 #include "profibus/hex_grid.h"
 
-#include <QAbstractItemDelegate>
-#include <QHeaderView>
+#include <vector>
 
 #include "platform/ui/string_grid.h"
 #include "profibus/prm_view.h"
@@ -16,8 +15,9 @@ StringGrid* NewHexGrid(QWidget* parent, int data_rows, bool editable) {
   for (int col = 1; col <= 16; ++col) grid->SetCells(col, 0, HexByte(static_cast<uint8_t>(col - 1)));
   grid->SetColumnEditor(0, platform::ui::ColumnEditor::kReadOnly);
   grid->SetReadOnly(!editable);
-  grid->setColumnWidth(0, 34);
-  for (int col = 1; col <= 16; ++col) grid->setColumnWidth(col, 26);
+  std::vector<int> widths(17, 26);
+  widths[0] = 34;
+  grid->SetColWidths(widths);
   return grid;
 }
 
@@ -37,13 +37,6 @@ void ClearByteCells(StringGrid* grid) {
   for (int row = 1; row < grid->RowCount(); ++row) {
     for (int col = 1; col < grid->ColCount(); ++col) grid->SetCells(col, row, "");
   }
-}
-
-void CommitOpenEditor(StringGrid* grid) {
-  QWidget* editor = grid->indexWidget(grid->currentIndex());
-  if (editor == nullptr) return;
-  emit grid->itemDelegate()->commitData(editor);
-  emit grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 }  // namespace profibus

@@ -22,7 +22,4 @@ void FillDump(platform::ui::StringGrid* grid, std::span<const uint8_t> bytes);
 // Empties every data cell but the label column.
 void ClearByteCells(platform::ui::StringGrid* grid);
 
-// A cell still being typed into goes into the grid, as leaving it would do.
-void CommitOpenEditor(platform::ui::StringGrid* grid);
-
 }  // namespace profibus

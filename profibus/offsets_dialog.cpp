@@ -1,14 +1,13 @@
 #include "profibus/offsets_dialog.h"
 
-#include <QAbstractItemDelegate>
 #include <QFrame>
-#include <QHeaderView>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "core/language.h"
@@ -51,16 +50,8 @@ StringGrid* NewByteGrid(QWidget* parent, const char* name) {
   grid->SetColumnEditor(kMnemonicCol, ColumnEditor::kText);
   grid->SetReadOnly(false);
   grid->SetColWidths({60, 120, 260});
-  grid->horizontalHeader()->setStretchLastSection(true);
+  grid->SetStretchLastCol(true);
   return grid;
-}
-
-// An edit still open in the grid reaches its cell, and the editor closes.
-void CommitOpenEditor(StringGrid* grid) {
-  QWidget* editor = grid->indexWidget(grid->currentIndex());
-  if (editor == nullptr) return;
-  emit grid->itemDelegate()->commitData(editor);
-  emit grid->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void ShowBytes(StringGrid* grid, const std::vector<std::string>& offsets, const std::vector<std::string>& mnemonics) {
@@ -98,9 +89,9 @@ TFDefOffset::TFDefOffset(QWidget* parent) : platform::ui::LoadingDialog(parent),
   ACG_DN_Slaves->setObjectName(QStringLiteral("ACG_DN_Slaves"));
   ACG_DN_Slaves->SetColumnEditor(0, ColumnEditor::kText);  // no fixed column
   ACG_DN_Slaves->SetReadOnly(true);
-  ACG_DN_Slaves->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ACG_DN_Slaves->SetSelectRows(true);
   ACG_DN_Slaves->SetColWidths({60, 100, 100, 240});
-  ACG_DN_Slaves->horizontalHeader()->setStretchLastSection(true);
+  ACG_DN_Slaves->SetStretchLastCol(true);
   auto* slaves_layout = new QVBoxLayout(Panel1);
   slaves_layout->setContentsMargins(8, 6, 8, 4);
   slaves_layout->addWidget(Label1);
@@ -133,9 +124,9 @@ TFDefOffset::TFDefOffset(QWidget* parent) : platform::ui::LoadingDialog(parent),
   P_Button->setAutoFillBackground(true);
 
   // The slave under the cursor changes by click and by keyboard alike.
-  connect(ACG_DN_Slaves, &QTableWidget::currentCellChanged, this,
-          [this](int current_row, int /*current_col*/, int previous_row, int /*previous_col*/) {
-            if (!filling_ && current_row >= 0 && current_row != previous_row) ACG_DN_SlavesClick();
+  connect(ACG_DN_Slaves, &StringGrid::CurrentCellChange, this,
+          [this](int /*col*/, int row, int /*previous_col*/, int previous_row) {
+            if (!filling_ && row >= 1 && row != previous_row) ACG_DN_SlavesClick();
           });
   connect(P_Button->Btn_OK, &QPushButton::clicked, this, &TFDefOffset::bitbtn1Click);
   connect(P_Button->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -170,8 +161,8 @@ bool TFDefOffset::FormShow() {
   const bool devicenet = variant_ == 5 || variant_ == 10;
   Label2->setText(Q(LangText(devicenet ? 135 : 137)));
   Label3->setText(Q(LangText(devicenet ? 136 : 138)));
-  CommitOpenEditor(ACG_ByteIN);
-  CommitOpenEditor(ACG_ByteOUT);
+  ACG_ByteIN->CommitOpenEditor();
+  ACG_ByteOUT->CommitOpenEditor();
   List_Slaves_DN.clear();
   Slave_Before_Select = -1;
   try {
@@ -229,15 +220,15 @@ void TFDefOffset::ACG_DN_SlavesClick() {
   const int row = ACG_DN_Slaves->SelectedRow();
   if (row < 1) return;
   filling_ = true;
-  ACG_DN_Slaves->selectRow(row - 1);
+  ACG_DN_Slaves->View()->selectRow(row - 1);
   filling_ = false;
   Slave_Before_Select = row - 1;
   Update_Slave_DN();
 }
 
 void TFDefOffset::Update_Slave_DN() {
-  CommitOpenEditor(ACG_ByteIN);  // an open editor would write into the next slave's cell
-  CommitOpenEditor(ACG_ByteOUT);
+  ACG_ByteIN->CommitOpenEditor();  // an open editor would write into the next slave's cell
+  ACG_ByteOUT->CommitOpenEditor();
   const int row = ACG_DN_Slaves->SelectedRow();
   if (ACG_DN_Slaves->RowCount() <= 1 || row < 1 || static_cast<std::size_t>(row - 1) >= List_Slaves_DN.size()) {
     ACG_ByteIN->SetRowCount(1);
@@ -250,8 +241,8 @@ void TFDefOffset::Update_Slave_DN() {
 }
 
 void TFDefOffset::Save_Data_ByteIN_ByteOUT() {
-  CommitOpenEditor(ACG_ByteIN);
-  CommitOpenEditor(ACG_ByteOUT);
+  ACG_ByteIN->CommitOpenEditor();
+  ACG_ByteOUT->CommitOpenEditor();
   if (Slave_Before_Select < 0 || static_cast<std::size_t>(Slave_Before_Select) >= List_Slaves_DN.size()) return;
   profibus::TSlave_DN& slave = List_Slaves_DN[static_cast<std::size_t>(Slave_Before_Select)];
   TakeBytes(ACG_ByteIN, slave.SL_ByteIN, slave.SL_ByteIN_M);

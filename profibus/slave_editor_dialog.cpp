@@ -186,7 +186,7 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   SpeedButton5 = NewButton(p, "SpeedButton5", 356, 184, 88);
   Label4 = platform::ui::NewLabel(p, 448, 6);
   ASG_Sel = NewGrid(p, "ASG_Sel", {34, 96, 42, 44, 70, 34, 34}, 448, 24, 300, 220);
-  ASG_Sel->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ASG_Sel->SetSelectRows(true);
   SB_Move_Over = NewButton(p, "SB_Move_Over", 752, 40, 24, "^");
   SB_Move_Below = NewButton(p, "SB_Move_Below", 752, 72, 24, "v");
   SB_Move_Position = NewButton(p, "SB_Move_Position", 752, 104, 24, "#");
@@ -194,7 +194,7 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   MovesModuleOver1 = Popup_Module->addAction(QString());
   MovesModuleBelow1 = Popup_Module->addAction(QString());
   MovesModuleinPosition1 = Popup_Module->addAction(QString());
-  ASG_Sel->setContextMenuPolicy(Qt::CustomContextMenu);
+  ASG_Sel->SetPopupMenu(Popup_Module);
   CB_Read_Mod_Conf = NewCheck(p, "CB_Read_Mod_Conf", 448, 250, 320);
   Label2 = platform::ui::NewLabel(p, 8, 252);
   ASG_Conf = NewGrid(p, "ASG_Conf", std::vector<int>(16, 26), 8, 270, 440, 52);
@@ -248,7 +248,7 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   p = AdvTabSheet2;
   Label13 = platform::ui::NewLabel(p, 8, 6);
   ACG_Sel_Prm = NewGrid(p, "ACG_Sel_Prm", {34, 190, 50, 50, 80}, 8, 24, 474, 120);
-  ACG_Sel_Prm->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ACG_Sel_Prm->SetSelectRows(true);
   Label17 = platform::ui::NewLabel(p, 8, 150);
   ACG_Prm_Module = NewGrid(p, "ACG_Prm_Module", {40, 90, 170, 70, 90}, 8, 168, 474, 130);
   Label12 = platform::ui::NewLabel(p, 8, 306);
@@ -307,8 +307,6 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   connect(ASG_Ava, &StringGrid::ClickCell, this, &TFProfi_Dev::ASG_AvaClick);
   connect(ASG_Ava, &StringGrid::DblClickCell, this, &TFProfi_Dev::ASG_AvaDblClick);
   connect(ASG_Sel, &StringGrid::DblClickCell, this, &TFProfi_Dev::ASG_SelDblClickCell);
-  connect(ASG_Sel, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint& at) { Popup_Module->popup(ASG_Sel->viewport()->mapToGlobal(at)); });
   connect(SpeedButton3, &QPushButton::clicked, this, &TFProfi_Dev::SpeedButton3Click);
   connect(SpeedButton4, &QPushButton::clicked, this, &TFProfi_Dev::SpeedButton4Click);
   connect(SpeedButton1, &QPushButton::clicked, this, &TFProfi_Dev::SpeedButton1Click);

@@ -104,7 +104,7 @@ std::string& TFAddUsrPrm::CutCell(int col, int row) {
 }
 
 void TFAddUsrPrm::bitbtn1Click() {
-  profibus::CommitOpenEditor(ASG_Add_Usr_Prm);
+  ASG_Add_Usr_Prm->CommitOpenEditor();
   User_PRM.fill(0);
   len_User_PRM = profibus::UsrPrmCount(U(E_Num_Usr_Prm->text()));
   const auto bytes =

@@ -3,19 +3,24 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
+#include <QAbstractItemDelegate>
+#include <QAbstractScrollArea>
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QStringList>
 #include <QStyledItemDelegate>
+#include <QTableWidget>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
@@ -178,145 +183,226 @@ class GridDelegate : public QStyledItemDelegate {
   StringGrid* grid_;
 };
 
-StringGrid::StringGrid(QWidget* parent, int col_count, int row_count) : QTableWidget(parent) {
-  setItemDelegate(new GridDelegate(this));
-  verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-  horizontalHeader()->setSectionsMovable(false);
-  horizontalHeader()->setHighlightSections(false);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  setWordWrap(false);
-  connect(this, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(col, row + 1); });
-  connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) { emit DblClickCell(col, row + 1); });
-  built_ = std::max(col_count, 0) * std::max(row_count - 1, 0) <= kBuildAtOnceCells;
-  SetColCount(col_count);
-  SetRowCount(row_count);
+// The Qt table of a grid, made when the grid is first shown or asked for.
+class GridView : public QTableWidget {
+ public:
+  explicit GridView(StringGrid* grid) : QTableWidget(grid), grid_(grid) {}
+
+ protected:
+  bool viewportEvent(QEvent* event) override {
+    if (event->type() == QEvent::ToolTip && grid_->hint_) {
+      const auto* help = static_cast<QHelpEvent*>(event);
+      const QModelIndex index = indexAt(help->pos());
+      const std::string hint = index.isValid() ? grid_->HintAt(index.column(), index.row() + 1) : std::string();
+      if (hint.empty()) {
+        QToolTip::hideText();
+      } else {
+        QToolTip::showText(help->globalPos(), Q(hint), viewport(), visualRect(index));
+      }
+      return true;
+    }
+    return QTableWidget::viewportEvent(event);
+  }
+
+ private:
+  StringGrid* grid_;
+};
+
+StringGrid::StringGrid(QWidget* parent, int col_count, int row_count)
+    : QWidget(parent), cells_(std::max(col_count, 0), std::max(row_count, 1)) {
+  // As the table it stands for, so that layouts place it alike before and after.
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  columns_.resize(static_cast<std::size_t>(ColCount()));
   SetColumnEditor(0, ColumnEditor::kReadOnly);
+}
+
+QTableWidget* StringGrid::View() {
+  if (view_ == nullptr) MakeView();
+  return view_;
+}
+
+void StringGrid::showEvent(QShowEvent* event) {
+  if (view_ == nullptr) MakeView();
+  QWidget::showEvent(event);
+}
+
+namespace {
+
+// A table's size hints are those of its scroll area, which costs little to
+// make: so layouts that ask before the table is made (a tab page added, a
+// splitter sized) place the grid as they will once it is there.
+std::pair<QSize, QSize> ScrollAreaHints(const QWidget& like) {
+  QAbstractScrollArea probe;
+  probe.setStyle(like.style());
+  probe.setFont(like.font());
+  return {probe.sizeHint(), probe.minimumSizeHint()};
+}
+
+}  // namespace
+
+QSize StringGrid::sizeHint() const { return view_ != nullptr ? view_->sizeHint() : ScrollAreaHints(*this).first; }
+
+QSize StringGrid::minimumSizeHint() const {
+  return view_ != nullptr ? view_->minimumSizeHint() : ScrollAreaHints(*this).second;
+}
+
+namespace {
+
+// The nearest widget before widget in its window's focus chain that Tab can
+// reach; none when widget comes first.
+QWidget* PreviousTabStop(QWidget* widget) {
+  for (QWidget* w = widget->previousInFocusChain(); w != nullptr && w != widget; w = w->previousInFocusChain()) {
+    if (w->isWindow()) return nullptr;
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr) return w;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void StringGrid::MakeView() {
+  view_ = new GridView(this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(view_);
+  // The table takes the grid's place in the Tab order, which its creation
+  // would have put last in the window.
+  if (QWidget* before = PreviousTabStop(this)) QWidget::setTabOrder(before, view_);
+  setFocusProxy(view_);
+
+  view_->setItemDelegate(new GridDelegate(this));
+  QHeaderView* rows = view_->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  rows->setDefaultSectionSize(view_->fontMetrics().height() + 6);
+  QHeaderView* header = view_->horizontalHeader();
+  header->setSectionsMovable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(stretch_last_);
+  view_->setSelectionMode(QAbstractItemView::SingleSelection);
+  if (select_rows_) view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setWordWrap(false);
+  if (edit_triggers_set_) ApplyEditTriggers();
+  if (popup_ != nullptr) view_->setContextMenuPolicy(Qt::CustomContextMenu);
+
+  view_->setColumnCount(ColCount());
+  view_->setRowCount(RowCount() - 1);
+  {
+    const QSignalBlocker quiet(view_->model());  // headers change nothing shown
+    for (int col = 0; col < ColCount(); ++col) {
+      view_->setHorizontalHeaderItem(col, new QTableWidgetItem(Q(cells_.Cells(col, 0))));
+    }
+  }
+  FillItems();
+  for (int col = 0; col < ColCount(); ++col) {
+    const Column& column = columns_[static_cast<std::size_t>(col)];
+    if (column.width >= 0) view_->setColumnWidth(col, column.width);
+    if (column.hidden) view_->setColumnHidden(col, true);
+  }
+  if (current_col_ >= 0 && IsDataRow(current_row_)) view_->setCurrentCell(current_row_ - 1, current_col_);
+
+  connect(view_, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(col, row + 1); });
+  connect(view_, &QTableWidget::cellDoubleClicked, this,
+          [this](int row, int col) { emit DblClickCell(col, row + 1); });
+  connect(view_, &QTableWidget::currentCellChanged, this,
+          [this](int row, int col, int previous_row, int previous_col) {
+            emit CurrentCellChange(col, row + 1, previous_col, previous_row + 1);
+          });
+  connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (popup_ != nullptr) popup_->popup(view_->viewport()->mapToGlobal(at));
+  });
+  updateGeometry();
 }
 
 void StringGrid::SetColCount(int col_count) {
   col_count = std::max(col_count, 0);
-  const int old = columnCount();
-  setColumnCount(col_count);
-  columns_.resize(static_cast<std::size_t>(col_count));
-  {
-    const QSignalBlocker quiet(model());  // empty headers change nothing shown
-    for (int col = old; col < col_count; ++col) setHorizontalHeaderItem(col, new QTableWidgetItem());
-  }
-  if (built_) {
-    FillItems(platform::CellTable());
-  } else {
-    platform::CellTable cells(col_count, RowCount());
-    for (int row = 1; row < RowCount(); ++row) {
-      for (int col = 0; col < std::min(old, col_count); ++col) cells.SetCells(col, row, pending_.Cells(col, row));
+  const int old = ColCount();
+  platform::CellTable cells(col_count, RowCount());
+  if (view_ == nullptr) {
+    for (int row = 0; row < RowCount(); ++row) {
+      for (int col = 0; col < std::min(old, col_count); ++col) cells.SetCells(col, row, cells_.Cells(col, row));
     }
-    pending_ = std::move(cells);
   }
+  cells_ = std::move(cells);
+  columns_.resize(static_cast<std::size_t>(col_count));
+  if (view_ == nullptr) return;
+  view_->setColumnCount(col_count);
+  {
+    const QSignalBlocker quiet(view_->model());  // empty headers change nothing shown
+    for (int col = old; col < col_count; ++col) view_->setHorizontalHeaderItem(col, new QTableWidgetItem());
+  }
+  FillItems();
 }
 
 void StringGrid::SetRowCount(int row_count) {
-  setRowCount(std::max(row_count - 1, 0));
-  if (built_) {
-    FillItems(platform::CellTable());
-  } else {
-    pending_.SetRowCount(RowCount());
-  }
+  cells_.SetRowCount(std::max(row_count, 1));
+  if (view_ == nullptr) return;
+  view_->setRowCount(RowCount() - 1);
+  FillItems();
 }
 
-// Once built, every cell has an item, so that every cell can be edited and read alike.
-void StringGrid::FillItems(const platform::CellTable& texts) {
-  const QSignalBlocker quiet(model());  // new items are no edits
-  for (int r = 0; r < rowCount(); ++r) {
-    for (int c = 0; c < columnCount(); ++c) {
-      if (item(r, c) != nullptr) continue;
+// Every cell has an item, so that every cell can be edited and read alike.
+void StringGrid::FillItems() {
+  const QSignalBlocker quiet(view_->model());  // new items are no edits
+  for (int r = 0; r < view_->rowCount(); ++r) {
+    for (int c = 0; c < view_->columnCount(); ++c) {
+      if (view_->item(r, c) != nullptr) continue;
       auto* cell = new QTableWidgetItem();
-      if (const std::string& text = texts.Cells(c, r + 1); !text.empty()) cell->setText(Q(text));
-      setItem(r, c, cell);
+      if (const std::string& text = cells_.Cells(c, r + 1); !text.empty()) cell->setText(Q(text));
+      view_->setItem(r, c, cell);
     }
   }
-  viewport()->update();
-}
-
-void StringGrid::BuildItems() {
-  if (built_) return;
-  built_ = true;
-  if (watched_) watched_->removeEventFilter(this);
-  watched_ = nullptr;
-  const platform::CellTable texts = std::move(pending_);
-  pending_ = platform::CellTable();
-  FillItems(texts);
-}
-
-void StringGrid::WatchWindow() {
-  QWidget* top = window();
-  if (top == this) top = nullptr;
-  if (top == watched_) return;
-  if (watched_) watched_->removeEventFilter(this);
-  watched_ = top;
-  if (watched_) watched_->installEventFilter(this);
-}
-
-bool StringGrid::event(QEvent* event) {
-  if (!built_ && (event->type() == QEvent::Polish || event->type() == QEvent::ParentChange)) WatchWindow();
-  return QTableWidget::event(event);
-}
-
-bool StringGrid::eventFilter(QObject* watched, QEvent* event) {
-  // The window's show event comes before its show handler, which may fill the grid.
-  if (watched == watched_ && event->type() == QEvent::Show) BuildItems();
-  return QTableWidget::eventFilter(watched, event);
-}
-
-void StringGrid::showEvent(QShowEvent* event) {
-  BuildItems();
-  QTableWidget::showEvent(event);
+  // The items hold the texts from now on.
+  cells_ = platform::CellTable(ColCount(), RowCount());
+  view_->viewport()->update();
 }
 
 std::string StringGrid::Cells(int col, int row) const {
   if (col < 0 || col >= ColCount()) return {};
-  if (row == 0) return U(horizontalHeaderItem(col)->text());
+  if (view_ == nullptr) return cells_.Cells(col, row);
+  if (row == 0) return U(view_->horizontalHeaderItem(col)->text());
   if (!IsDataRow(row)) return {};
-  if (!built_) return pending_.Cells(col, row);
-  return U(item(row - 1, col)->text());
+  return U(view_->item(row - 1, col)->text());
 }
 
 void StringGrid::SetCells(int col, int row, std::string_view text) {
-  if (col < 0 || col >= ColCount()) return;
-  if (row == 0) {
-    horizontalHeaderItem(col)->setText(Q(text));
-  } else if (IsDataRow(row) && built_) {
-    item(row - 1, col)->setText(Q(text));
-  } else if (IsDataRow(row)) {
-    pending_.SetCells(col, row, text);
+  if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
+  if (view_ == nullptr) {
+    cells_.SetCells(col, row, text);
+  } else if (row == 0) {
+    view_->horizontalHeaderItem(col)->setText(Q(text));
+  } else {
+    view_->item(row - 1, col)->setText(Q(text));
   }
 }
 
 void StringGrid::Load(const platform::CellTable& table) {
-  if (!built_) {
-    if (table.ColCount() != ColCount()) SetColCount(table.ColCount());
-    SetRowCount(std::max(table.RowCount(), 1));
-    pending_ = table;  // its header row is never read: the headers stay
-    pending_.SetRowCount(RowCount());
+  if (view_ == nullptr) {
+    platform::CellTable cells = table;  // its header row is never read: the headers stay
+    cells.SetRowCount(std::max(table.RowCount(), 1));
+    for (int col = 0; col < cells.ColCount(); ++col) cells.SetCells(col, 0, Cells(col, 0));
+    cells_ = std::move(cells);
+    columns_.resize(static_cast<std::size_t>(ColCount()));
     return;
   }
-  const bool updates = updatesEnabled();
-  setUpdatesEnabled(false);
+  const bool updates = view_->updatesEnabled();
+  view_->setUpdatesEnabled(false);
   if (table.ColCount() != ColCount()) SetColCount(table.ColCount());
   SetRowCount(std::max(table.RowCount(), 1));
   for (int row = 1; row < RowCount(); ++row) {
     for (int col = 0; col < ColCount(); ++col) {
       const QString text = Q(table.Cells(col, row));
-      QTableWidgetItem* cell = item(row - 1, col);
+      QTableWidgetItem* cell = view_->item(row - 1, col);
       if (cell->text() != text) cell->setText(text);
     }
   }
-  setUpdatesEnabled(updates);
+  view_->setUpdatesEnabled(updates);
 }
 
 platform::CellTable StringGrid::Table() const {
-  platform::CellTable table = built_ ? platform::CellTable(ColCount(), RowCount()) : pending_;
-  for (int row = 0; row < (built_ ? RowCount() : 1); ++row) {
+  if (view_ == nullptr) return cells_;
+  platform::CellTable table(ColCount(), RowCount());
+  for (int row = 0; row < RowCount(); ++row) {
     for (int col = 0; col < ColCount(); ++col) table.SetCells(col, row, Cells(col, row));
   }
   return table;
@@ -359,7 +445,7 @@ const StringGrid::Column* StringGrid::ColumnAt(int col) const {
 void StringGrid::SetColumnEditor(int col, ColumnEditor editor) {
   if (ColumnAt(col) == nullptr) return;
   columns_[static_cast<std::size_t>(col)].editor = editor;
-  viewport()->update();
+  if (view_ != nullptr) view_->viewport()->update();
 }
 
 ColumnEditor StringGrid::ColumnEditorOf(int col) const {
@@ -385,17 +471,47 @@ void StringGrid::SetDoubleClickEdits(int col, bool edits) {
 
 void StringGrid::SetColWidths(const std::vector<int>& widths) {
   for (int col = 0; col < ColCount() && col < static_cast<int>(widths.size()); ++col) {
-    setColumnWidth(col, widths[static_cast<std::size_t>(col)]);
+    const int width = widths[static_cast<std::size_t>(col)];
+    columns_[static_cast<std::size_t>(col)].width = width;
+    if (view_ != nullptr) view_->setColumnWidth(col, width);
   }
+}
+
+void StringGrid::SetColHidden(int col, bool hidden) {
+  if (ColumnAt(col) == nullptr) return;
+  columns_[static_cast<std::size_t>(col)].hidden = hidden;
+  if (view_ != nullptr) view_->setColumnHidden(col, hidden);
+}
+
+void StringGrid::SetStretchLastCol(bool stretch) {
+  stretch_last_ = stretch;
+  if (view_ != nullptr) view_->horizontalHeader()->setStretchLastSection(stretch);
+}
+
+void StringGrid::SetSelectRows(bool rows) {
+  select_rows_ = rows;
+  if (view_ != nullptr) {
+    view_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  }
+}
+
+void StringGrid::SetPopupMenu(QMenu* menu) {
+  popup_ = menu;
+  if (view_ != nullptr) view_->setContextMenuPolicy(menu != nullptr ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
 }
 
 void StringGrid::SetReadOnly(bool read_only) {
   read_only_ = read_only;
-  if (read_only) {
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
+  edit_triggers_set_ = true;
+  if (view_ != nullptr) ApplyEditTriggers();
+}
+
+void StringGrid::ApplyEditTriggers() {
+  if (read_only_) {
+    view_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   } else {
-    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                    QAbstractItemView::AnyKeyPressed);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
   }
 }
 
@@ -406,30 +522,35 @@ void StringGrid::ToggleCheck(int col, int row) {
   SetCells(col, row, U(checked ? column->unchecked : column->checked));
 }
 
-int StringGrid::SelectedRow() const { return currentRow() >= 0 && currentColumn() >= 0 ? currentRow() + 1 : 0; }
+int StringGrid::SelectedRow() const {
+  if (view_ == nullptr) return current_col_ >= 0 ? current_row_ : 0;
+  return view_->currentRow() >= 0 && view_->currentColumn() >= 0 ? view_->currentRow() + 1 : 0;
+}
 
-int StringGrid::SelectedCol() const { return currentRow() >= 0 ? currentColumn() : -1; }
+int StringGrid::SelectedCol() const {
+  if (view_ == nullptr) return current_col_;
+  return view_->currentRow() >= 0 ? view_->currentColumn() : -1;
+}
 
 void StringGrid::SelectCell(int col, int row) {
-  if (col >= 0 && col < ColCount() && IsDataRow(row)) setCurrentCell(row - 1, col);
+  if (col < 0 || col >= ColCount() || !IsDataRow(row)) return;
+  if (view_ != nullptr) {
+    view_->setCurrentCell(row - 1, col);
+  } else {
+    current_col_ = col;
+    current_row_ = row;
+  }
+}
+
+void StringGrid::CommitOpenEditor() {
+  if (view_ == nullptr) return;
+  QWidget* editor = view_->indexWidget(view_->currentIndex());
+  if (editor == nullptr) return;
+  emit view_->itemDelegate()->commitData(editor);
+  emit view_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 std::string StringGrid::HintAt(int col, int row) const { return hint_ ? hint_(col, row) : std::string(); }
-
-bool StringGrid::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::ToolTip && hint_) {
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = indexAt(help->pos());
-    const std::string hint = index.isValid() ? HintAt(index.column(), index.row() + 1) : std::string();
-    if (hint.empty()) {
-      QToolTip::hideText();
-    } else {
-      QToolTip::showText(help->globalPos(), Q(hint), viewport(), visualRect(index));
-    }
-    return true;
-  }
-  return QTableWidget::viewportEvent(event);
-}
 
 bool ConfirmDropRowsPastEnd(QWidget* parent, std::initializer_list<GridEnd> grids) {
   for (const GridEnd& end : grids) {

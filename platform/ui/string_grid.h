@@ -1,18 +1,18 @@
-// The grid of the table dialogs, over QTableWidget. Cells are addressed as
+// The grid of the table dialogs, over a QTableWidget. Cells are addressed as
 // Cells(col, row) with row 0 the fixed header row and data rows from 1, so
 // the numbers match the tables and their files; Qt's own row numbers
-// (rowCount(), item()) are one less and are not meant for dialogs.
+// (View()->rowCount(), item()) are one less and are not meant for dialogs.
 // Column 0 starts as a read-only column (the row number); every other column
 // starts as free text. A list-only or check-box cell keeps a text that is not
 // one of its choices until the user picks another.
-// A grid of more than kBuildAtOnceCells cells keeps its texts in a CellTable
-// and builds its items when it or its window is first shown, so that windows
-// created at start cost little; the interface reads and writes alike either way.
+// Until it is first shown or laid out (or View() is asked for), the grid keeps
+// its texts and settings in itself and makes no Qt table at all, so that the
+// windows created at start cost little; the interface reads and writes alike
+// either way.
 #pragma once
 
-#include <QPointer>
 #include <QString>
-#include <QTableWidget>
+#include <QWidget>
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +23,9 @@
 #include <vector>
 
 #include "platform/cell_table.h"
+
+class QMenu;
+class QTableWidget;
 
 namespace platform::ui {
 
@@ -50,17 +53,24 @@ class StringGrid;
 // A grid named name with rows data rows that fills page, a tab page, edge to edge.
 StringGrid* NewPageGrid(QWidget* page, const char* name, int col_count, int rows);
 
-inline constexpr int kBuildAtOnceCells = 256;
+class GridView;
 
-class StringGrid : public QTableWidget {
+class StringGrid : public QWidget {
   Q_OBJECT
 
  public:
   // row_count counts the header row: 513 for 512 data rows.
   StringGrid(QWidget* parent, int col_count, int row_count);
 
-  int ColCount() const { return columnCount(); }
-  int RowCount() const { return rowCount() + 1; }
+  // The Qt table behind the grid, made at the first call.
+  QTableWidget* View();
+  bool HasView() const { return view_ != nullptr; }
+  // The table's, whether it is made yet or not.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+  int ColCount() const { return cells_.ColCount(); }
+  int RowCount() const { return cells_.RowCount(); }
   void SetColCount(int col_count);
   void SetRowCount(int row_count);
 
@@ -92,6 +102,13 @@ class StringGrid : public QTableWidget {
   // does), for dialogs that run a picker on the double click.
   void SetDoubleClickEdits(int col, bool edits);
   void SetColWidths(const std::vector<int>& widths);
+  void SetColHidden(int col, bool hidden);
+  // The last column takes the room the others leave.
+  void SetStretchLastCol(bool stretch);
+  // A click selects the whole row.
+  void SetSelectRows(bool rows);
+  // A right click on the cells opens menu there.
+  void SetPopupMenu(QMenu* menu);
 
   // No cell can be edited or ticked.
   void SetReadOnly(bool read_only);
@@ -106,6 +123,9 @@ class StringGrid : public QTableWidget {
   int SelectedCol() const;
   void SelectCell(int col, int row);
 
+  // A cell still being typed into goes into the grid, as leaving it would do.
+  void CommitOpenEditor();
+
   // The dialog's hint of a cell, shown as its tooltip; empty: none.
   using HintHandler = std::function<std::string(int col, int row)>;
   void SetHintHandler(HintHandler handler) { hint_ = std::move(handler); }
@@ -116,15 +136,15 @@ class StringGrid : public QTableWidget {
   void DblClickCell(int col, int row);
   // A user's pick in a drop-down, after the cell took it (never for cells set by code).
   void ComboChange(int col, int row);
+  // The current cell moved, by click or keyboard (rows as Cells; 0: none).
+  void CurrentCellChange(int col, int row, int previous_col, int previous_row);
 
  protected:
-  bool viewportEvent(QEvent* event) override;
-  bool event(QEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   friend class GridDelegate;
+  friend class GridView;
 
   struct Column {
     ColumnEditor editor = ColumnEditor::kText;
@@ -132,21 +152,30 @@ class StringGrid : public QTableWidget {
     QString checked = QStringLiteral("Y");
     QString unchecked = QStringLiteral("N");
     bool double_click_edits = true;
+    int width = -1;  // Qt's own
+    bool hidden = false;
   };
 
   bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
   const Column* ColumnAt(int col) const;
-  // Gives every cell without an item one, holding its text in `texts`.
-  void FillItems(const platform::CellTable& texts);
-  void BuildItems();
-  void WatchWindow();
+  void MakeView();
+  // Gives every cell without an item one, holding its text in cells_.
+  void FillItems();
+  void ApplyEditTriggers();
 
   std::vector<Column> columns_;
   bool read_only_ = false;
+  bool edit_triggers_set_ = false;
   HintHandler hint_;
-  bool built_ = false;
-  platform::CellTable pending_;  // the data rows until the items are built
-  QPointer<QWidget> watched_;     // the window whose first showing builds them
+  // Every cell while there is no view; once there is, only the size (the
+  // items hold the texts).
+  platform::CellTable cells_;
+  bool stretch_last_ = false;
+  bool select_rows_ = false;
+  QMenu* popup_ = nullptr;
+  int current_col_ = -1;
+  int current_row_ = 0;
+  GridView* view_ = nullptr;
 };
 
 // Before OK saves: when a grid holds text at or past its table end, asks

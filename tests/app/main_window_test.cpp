@@ -20,6 +20,7 @@
 #include "platform/ui/link_label.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/step_button.h"
+#include "platform/ui/string_grid.h"
 
 namespace {
 
@@ -121,6 +122,22 @@ const StepCase kStepCases[] = {
        return variant == 1 || variant == 4 ? "box: This Option is not yet availabe" : "TFSetting";
      }},
 };
+
+// Start-up makes every window but none of their tables: a grid makes its
+// table when its window first shows it.
+TEST_F(MainWindow, WindowsMadeAtStartHoldNoTableUntilShown) {
+  for (const int variant : kEveryVariant) {
+    TFTesslareFirmWare& w = Start(variant);
+    w.show();
+    QCoreApplication::processEvents();
+    const QList<platform::ui::StringGrid*> grids = w.findChildren<platform::ui::StringGrid*>();
+    ASSERT_GE(grids.size(), 20) << variant;
+    for (const platform::ui::StringGrid* grid : grids) {
+      EXPECT_FALSE(grid->HasView()) << variant << " " << U(grid->objectName());
+    }
+    w.hide();
+  }
+}
 
 class StepButtons : public MainWindowFixture, public testing::WithParamInterface<int> {
  protected:

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST_F(BacnetAccessDialog, OpeningResetsTheGridsAndFollowsTheBacnetType) {
     EXPECT_EQ(dialog->ACG1->Cells(rc::kMnemonic, 3), "");
     EXPECT_EQ(dialog->ACG2->Cells(0, 512), "512");
     for (StringGrid* grid : {dialog->ACG1, dialog->ACG2}) {
-      EXPECT_EQ(grid->isColumnHidden(1), c.header == nullptr) << c.pargen_type;
+      EXPECT_EQ(grid->View()->isColumnHidden(1), c.header == nullptr) << c.pargen_type;
       if (c.header != nullptr) {
         EXPECT_EQ(grid->Cells(1, 0), c.header);
       }
@@ -135,7 +136,7 @@ TEST_F(BacnetAccessDialog, OpeningResetsTheGridsAndFollowsTheBacnetType) {
     Reopen();
     EXPECT_EQ(Boxes(BoxKind::kError), (std::vector<std::string>{core::LangText(935)}));
     EXPECT_EQ(dialog->App_BACnet_Type, 0);
-    EXPECT_FALSE(dialog->ACG1->isColumnHidden(1));
+    EXPECT_FALSE(dialog->ACG1->View()->isColumnHidden(1));
     EXPECT_TRUE(dialog->isVisible());
   }
 }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -77,14 +78,14 @@ class SetAccessDialog : public test_support::ProjectTest {
 
   // The user's choice in a drop-down cell.
   static void Pick(StringGrid* grid, int c, int row, const char* text) {
-    grid->editItem(grid->item(row - 1, c));
-    auto* combo = qobject_cast<QComboBox*>(grid->indexWidget(grid->model()->index(row - 1, c)));
+    grid->View()->editItem(grid->View()->item(row - 1, c));
+    auto* combo = qobject_cast<QComboBox*>(grid->View()->indexWidget(grid->View()->model()->index(row - 1, c)));
     ASSERT_NE(combo, nullptr);
     const int index = combo->findText(QString::fromUtf8(text));
     ASSERT_GE(index, 0) << text;
     combo->setCurrentIndex(index);
     emit combo->activated(index);
-    emit grid->itemDelegate()->closeEditor(combo, QAbstractItemDelegate::NoHint);
+    emit grid->View()->itemDelegate()->closeEditor(combo, QAbstractItemDelegate::NoHint);
     QApplication::processEvents();
   }
   // What the user types into the picker's edit field once it is up, then OK or Cancel.
@@ -217,30 +218,30 @@ TEST_F(SetAccessDialog, RoadOfAProjectsObjects) {
 
 TEST_F(SetAccessDialog, EditAndViewModesShowDifferently) {
   OpenToEdit(3, 0);
-  EXPECT_TRUE(Read()->isColumnHidden(col::kProfibusDevice));
+  EXPECT_TRUE(Read()->View()->isColumnHidden(col::kProfibusDevice));
   EXPECT_FALSE(Read()->IsReadOnly());
-  EXPECT_EQ(Read()->columnWidth(col::kMnemonic), 300);
+  EXPECT_EQ(Read()->View()->columnWidth(col::kMnemonic), 300);
   EXPECT_FALSE(dialog->Btn_Cancel->isHidden());
   EXPECT_FALSE(dialog->Btn_DelRow->isHidden());
   // The position lists follow the byte counts; an empty one for no bytes.
-  Read()->editItem(Read()->item(0, col::kPosition));
-  auto* positions = qobject_cast<QComboBox*>(Read()->indexWidget(Read()->model()->index(0, col::kPosition)));
+  Read()->View()->editItem(Read()->View()->item(0, col::kPosition));
+  auto* positions = qobject_cast<QComboBox*>(Read()->View()->indexWidget(Read()->View()->model()->index(0, col::kPosition)));
   ASSERT_NE(positions, nullptr);
   EXPECT_EQ(positions->count(), 3);
   EXPECT_EQ(positions->itemText(2), "2");
-  emit Read()->itemDelegate()->closeEditor(positions, QAbstractItemDelegate::NoHint);
-  Write()->editItem(Write()->item(0, col::kPosition));
-  auto* none = qobject_cast<QComboBox*>(Write()->indexWidget(Write()->model()->index(0, col::kPosition)));
+  emit Read()->View()->itemDelegate()->closeEditor(positions, QAbstractItemDelegate::NoHint);
+  Write()->View()->editItem(Write()->View()->item(0, col::kPosition));
+  auto* none = qobject_cast<QComboBox*>(Write()->View()->indexWidget(Write()->View()->model()->index(0, col::kPosition)));
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->count(), 0);
-  emit Write()->itemDelegate()->closeEditor(none, QAbstractItemDelegate::NoHint);
+  emit Write()->View()->itemDelegate()->closeEditor(none, QAbstractItemDelegate::NoHint);
 
   dialog->PageControl1->setCurrentWidget(dialog->TS_BACnet_in_Write);
   OpenToView();
   EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TS_BACnet_in_Read);
-  EXPECT_FALSE(Write()->isColumnHidden(col::kProfibusDevice));
-  EXPECT_EQ(Write()->columnWidth(col::kProfibusDevice), 144);
-  EXPECT_EQ(Write()->columnWidth(col::kMnemonic), 170);
+  EXPECT_FALSE(Write()->View()->isColumnHidden(col::kProfibusDevice));
+  EXPECT_EQ(Write()->View()->columnWidth(col::kProfibusDevice), 144);
+  EXPECT_EQ(Write()->View()->columnWidth(col::kMnemonic), 170);
   EXPECT_TRUE(Write()->IsReadOnly());
   EXPECT_TRUE(dialog->Btn_Cancel->isHidden());
   EXPECT_TRUE(dialog->Btn_DelRow->isHidden());

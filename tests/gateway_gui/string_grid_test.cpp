@@ -3,8 +3,12 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -48,13 +52,13 @@ class Grid : public testing::Test {
 
   // Opens the cell's editor as a double click would and returns it.
   QWidget* OpenEditor(int col, int row) {
-    grid.editItem(grid.item(row - 1, col));
-    return grid.indexWidget(grid.model()->index(row - 1, col));
+    grid.View()->editItem(grid.View()->item(row - 1, col));
+    return grid.View()->indexWidget(grid.View()->model()->index(row - 1, col));
   }
   // Closes it as leaving the cell does.
   void CloseEditor(QWidget* editor) {
-    emit grid.itemDelegate()->commitData(editor);
-    emit grid.itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    emit grid.View()->itemDelegate()->commitData(editor);
+    emit grid.View()->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
     QApplication::processEvents();
   }
   // Closes it with Enter.
@@ -73,9 +77,9 @@ TEST_F(Grid, CellsAreAddressedByColumnAndRowWithTheHeaderAsRowZero) {
   grid.SetCells(1, 0, "Name");
   grid.SetCells(2, 5, "last");
   EXPECT_EQ(grid.RowCount(), 6);
-  EXPECT_EQ(grid.rowCount(), 5);  // Qt's rows are the data rows
-  EXPECT_EQ(grid.horizontalHeaderItem(1)->text(), "Name");
-  EXPECT_EQ(grid.item(4, 2)->text(), "last");
+  EXPECT_EQ(grid.View()->rowCount(), 5);  // Qt's rows are the data rows
+  EXPECT_EQ(grid.View()->horizontalHeaderItem(1)->text(), "Name");
+  EXPECT_EQ(grid.View()->item(4, 2)->text(), "last");
   EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(grid.Cells(2, 6), "");
   grid.SetCells(2, 6, "outside");
@@ -122,7 +126,7 @@ TEST_F(Grid, TableEndsAtTheFirstBlankKey) {
   grid.SetCells(kText, 3, "c");
   EXPECT_EQ(grid.TableEnd(kText), 2);
   EXPECT_EQ(grid.TableEnd(kCombo), 1);
-  grid.setColumnHidden(kText, true);  // hidden cells keep their texts
+  grid.SetColHidden(kText, true);  // hidden cells keep their texts
   EXPECT_EQ(grid.TableEnd(kText), 2);
 }
 
@@ -136,7 +140,7 @@ TEST_F(Grid, ListAndComboEditorsKeepWhatTheyDoNotChange) {
       ASSERT_NE(qobject_cast<QComboBox*>(editor), nullptr) << text;
       if (enter) {
         PressEnter(editor);
-        EXPECT_EQ(grid.indexWidget(grid.model()->index(0, col)), nullptr) << "still open";
+        EXPECT_EQ(grid.View()->indexWidget(grid.View()->model()->index(0, col)), nullptr) << "still open";
       } else {
         CloseEditor(editor);
       }
@@ -179,7 +183,7 @@ TEST_F(Grid, CheckBoxesTickAndKeepForeignTexts) {
   // Space on the current cell ticks it.
   grid.SelectCell(kCheck, 2);
   QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
-  QApplication::sendEvent(&grid, &space);
+  QApplication::sendEvent(grid.View(), &space);  // the table has the focus
   EXPECT_EQ(grid.Cells(kCheck, 2), "Y");
 
   grid.SetCheckTexts(kCheck, "1", "0");
@@ -190,8 +194,8 @@ TEST_F(Grid, CheckBoxesTickAndKeepForeignTexts) {
 }
 
 // A long grid on the second page of a window, as the table dialogs hold
-// theirs: what is written before the window first shows reads back the same
-// after, every cell then has its item, and building them announces no edit.
+// theirs: no Qt table is made before the page first shows, what is written
+// before reads back the same after, and every cell then has its item.
 TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
   constexpr int kRows = 2001;
   QWidget window;
@@ -202,8 +206,9 @@ TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
   pages->addTab(second, QStringLiteral("second"));
   auto* grid = new StringGrid(second, 5, kRows);
   grid->SetColumnEditor(kCheck, ColumnEditor::kCheckBox);
-  int edits = 0;
-  QObject::connect(grid, &QTableWidget::cellChanged, [&edits] { ++edits; });
+  grid->SetColWidths({40, 50});
+  grid->SetReadOnly(false);
+  grid->SelectCell(kText, 7);
 
   grid->Reset();
   grid->SetCells(kText, 0, "Name");
@@ -214,12 +219,13 @@ TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
   grid->InsertRow(3);
   grid->ToggleCheck(kCheck, 4);
   EXPECT_EQ(grid->RowCount(), kRows);
-  EXPECT_EQ(grid->rowCount(), kRows - 1);
   EXPECT_EQ(grid->Cells(kText, 1), "b");
   EXPECT_EQ(grid->Cells(kCombo, kRows - 1), "last");  // down and back up
   EXPECT_EQ(grid->Cells(kCheck, 4), "Y");
   EXPECT_EQ(grid->Cells(0, kRows - 1), std::to_string(kRows - 1));
   EXPECT_EQ(grid->TableEnd(kText), 2);
+  EXPECT_EQ(grid->SelectedRow(), 7);
+  EXPECT_EQ(grid->SelectedCol(), kText);
 
   platform::CellTable loaded(5, 10);
   loaded.Reset();
@@ -233,21 +239,79 @@ TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
 
   const platform::CellTable before = grid->Table();
   EXPECT_EQ(before.Cells(kText, 0), "Name");
+  EXPECT_FALSE(grid->HasView());
+  EXPECT_FALSE(other.HasView());
   window.show();
   QApplication::processEvents();
-  EXPECT_FALSE(grid->isVisible());
-  ASSERT_NE(grid->item(kRows - 2, kCheck), nullptr);
-  EXPECT_EQ(grid->item(0, kText)->text(), "b");
-  EXPECT_EQ(grid->item(kRows - 2, kCombo)->text(), "last");
+  EXPECT_FALSE(grid->HasView());  // its page is not shown yet
+  pages->setCurrentWidget(second);
+  QApplication::processEvents();
+  ASSERT_TRUE(grid->HasView());
+  QTableWidget* view = grid->View();
+  EXPECT_EQ(view->rowCount(), kRows - 1);
+  ASSERT_NE(view->item(kRows - 2, kCheck), nullptr);
+  EXPECT_EQ(view->item(0, kText)->text(), "b");
+  EXPECT_EQ(view->item(kRows - 2, kCombo)->text(), "last");
+  EXPECT_EQ(view->horizontalHeaderItem(kText)->text(), "Name");
+  EXPECT_EQ(view->columnWidth(1), 50);
+  EXPECT_EQ(view->currentRow(), 6);
+  EXPECT_EQ(view->editTriggers() & QAbstractItemView::AnyKeyPressed, QAbstractItemView::AnyKeyPressed);
   EXPECT_EQ(grid->Table(), before);
   platform::CellTable loaded_back = other.Table();
   loaded_back.SetCells(kText, 0, "Name");  // a load leaves the headers
   EXPECT_EQ(loaded_back, before);
-  EXPECT_EQ(edits, 0);
 
+  int edits = 0;
+  QObject::connect(view, &QTableWidget::cellChanged, [&edits] { ++edits; });
   grid->SetCells(kText, 5, "typed");
-  EXPECT_EQ(grid->item(4, kText)->text(), "typed");
+  EXPECT_EQ(view->item(4, kText)->text(), "typed");
   EXPECT_EQ(edits, 1);
+}
+
+// A grid between two boxes, as the dialogs place theirs: a layout that asks
+// its size before the table is made gets the table's, the settings given
+// before reach the table, and Tab reaches the table between the two boxes.
+TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
+  QWidget window;
+  auto* before = new QLineEdit(&window);
+  auto* grid = new StringGrid(&window, 3, 4);
+  auto* after = new QLineEdit(&window);
+  QMenu menu;
+  grid->SetPopupMenu(&menu);
+  grid->SetSelectRows(true);
+  grid->SetStretchLastCol(true);
+  grid->SetColHidden(1, true);
+  const QSize hint = grid->sizeHint();
+  const QSize minimum = grid->minimumSizeHint();
+  EXPECT_FALSE(grid->HasView());
+
+  QTableWidget table(&window);
+  table.hide();
+  EXPECT_EQ(hint, table.sizeHint());
+  EXPECT_EQ(minimum, table.minimumSizeHint());
+
+  window.show();
+  window.activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(grid->HasView());
+  QTableWidget* view = grid->View();
+  EXPECT_EQ(grid->sizeHint(), hint);
+  EXPECT_EQ(grid->minimumSizeHint(), minimum);
+  EXPECT_EQ(view->contextMenuPolicy(), Qt::CustomContextMenu);
+  EXPECT_EQ(view->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_TRUE(view->horizontalHeader()->stretchLastSection());
+  EXPECT_TRUE(view->isColumnHidden(1));
+  EXPECT_EQ(view->geometry(), grid->rect());
+
+  // Tab inside the table moves between its cells, so the walk goes in from both sides.
+  for (const auto& [from, key] : {std::pair{before, Qt::Key_Tab}, std::pair{after, Qt::Key_Backtab}}) {
+    from->setFocus();
+    QApplication::processEvents();
+    QKeyEvent tab(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    QApplication::sendEvent(from, &tab);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), view) << key;
+  }
 }
 
 TEST_F(Grid, ReadOnlyGridChangesNothing) {

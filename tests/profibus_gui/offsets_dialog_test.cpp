@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,8 +82,8 @@ class OffsetsDialog : public test_support::ProjectTest {
   QComboBox* OpenOffsetEditor(StringGrid* grid, int row) {
     grid->setFocus();
     grid->SelectCell(1, row);
-    grid->editItem(grid->item(row - 1, 1));
-    return qobject_cast<QComboBox*>(grid->indexWidget(grid->currentIndex()));
+    grid->View()->editItem(grid->View()->item(row - 1, 1));
+    return qobject_cast<QComboBox*>(grid->View()->indexWidget(grid->View()->currentIndex()));
   }
   std::vector<std::string> Column(StringGrid* grid, int col) const {
     std::vector<std::string> cells;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -688,9 +689,9 @@ TEST_F(SlaveEditorTest, ModulesEnteredByHand) {
           EXPECT_TRUE(FAddModule->isVisible());
           // The last byte is still being typed when OK is pressed.
           StringGrid* grid = FAddModule->ASG_Add_Mod;
-          grid->setCurrentCell(0, 4);
-          grid->editItem(grid->item(0, 4));
-          auto* typing = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, 4)));
+          grid->View()->setCurrentCell(0, 4);
+          grid->View()->editItem(grid->View()->item(0, 4));
+          auto* typing = qobject_cast<QLineEdit*>(grid->View()->indexWidget(grid->View()->model()->index(0, 4)));
           ASSERT_NE(typing, nullptr);
           typing->setText("AA");
           FAddModule->E_Desc_Mod->setText("Special");
