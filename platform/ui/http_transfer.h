@@ -1,6 +1,6 @@
-// The network side of HttpGet. It lives in a module of its own
-// (libtesslar_http.so beside the program), so that Qt Network and the
-// libraries under it load at the first request, not at start.
+// The network side of HttpGet. It lives in a module of its own beside the
+// program, so that Qt Network and the libraries under it load at the first
+// request, not at start.
 #pragma once
 
 #include <functional>
@@ -29,4 +29,3 @@ class HttpTransfer {
 
 // The module's one entry point: a new transfer, owned by the caller.
 extern "C" platform::ui::HttpTransfer* TesslarNewHttpTransfer();
-#define TESSLAR_HTTP_MODULE "libtesslar_http.so"
