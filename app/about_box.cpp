@@ -8,6 +8,7 @@
 
 #include "core/variants.h"
 #include "core/web_links.h"
+#include "platform/ui/first_show.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/shell_open.h"
 #include "platform/ui/title_panel.h"
@@ -68,8 +69,10 @@ TFAbout::TFAbout(QWidget* parent, int variant) : QDialog(parent), variant_(varia
   SetLabel(Label3, QStringLiteral("Version :"));
   SetLabel(Label8, QStringLiteral("Document Code :"));
   SetLabel(Label4, Q(core::MakerWebSite()));
-  platform::ui::SizeLabel(Label4);
-  if (Label4->x() + Label4->width() > width() - 4) Label4->move(width() - 4 - Label4->width(), Label4->y());
+  platform::ui::AtFirstShow(this, [this] {
+    platform::ui::SizeLabel(Label4);
+    if (Label4->x() + Label4->width() > width() - 4) Label4->move(width() - 4 - Label4->width(), Label4->y());
+  });
 
   // The labels depend on the variant only, so they are set once.
   const core::VariantInfo& info = core::Variant(variant_);

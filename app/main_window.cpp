@@ -62,7 +62,7 @@ QLabel* MakeLabel(QWidget* parent, int left, int top, bool bold_grey) {
     QFont font = label->font();
     font.setBold(true);
     label->setFont(font);
-    label->setStyleSheet(QStringLiteral("color: grey;"));
+    platform::ui::SetGreyText(label);
   }
   return label;
 }
@@ -89,7 +89,7 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   QFont code_font = L_SW_Code->font();
   code_font.setPixelSize(32);
   L_SW_Code->setFont(code_font);
-  L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+  platform::ui::SetGreyText(L_SW_Code);
   L_SW_Desc = MakeLabel(this, 16, 42, false);
   QFont desc_font = L_SW_Desc->font();
   desc_font.setBold(true);

@@ -16,6 +16,7 @@
 #include "core/variants.h"
 #include "core/web_links.h"
 #include "platform/files.h"
+#include "platform/ui/first_show.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
@@ -41,7 +42,7 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
   P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
   Btn_Home = new QPushButton(QStringLiteral("Language"), P_Title);
   Btn_Home->setGeometry(kWidth - 60, 6, 50, 50);
-  platform::ui::FitCaptionFont(Btn_Home);
+  platform::ui::AtFirstShow(this, [this] { platform::ui::FitCaptionFont(Btn_Home); });
 
   P_Main = platform::ui::NewPage(this, kTitleHeight, kButtonsHeight);
   Btn_Language = new QPushButton(P_Main);

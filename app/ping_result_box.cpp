@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QStyle>
 
+#include "platform/ui/first_show.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/title_panel.h"
 
@@ -15,7 +16,9 @@ constexpr int kHeight = 120;
 QLabel* NewPicture(QWidget* parent, QStyle::StandardPixmap picture) {
   auto* label = new QLabel(parent);
   label->setGeometry(16, 16, 48, 48);
-  label->setPixmap(parent->style()->standardIcon(picture).pixmap(48, 48));
+  platform::ui::AtFirstShow(label, [parent, label, picture] {
+    label->setPixmap(parent->style()->standardIcon(picture).pixmap(48, 48));
+  });
   return label;
 }
 

@@ -5,14 +5,15 @@
 #include <QObject>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QTimer;
 
 namespace platform::ui {
+
+class HttpTransfer;
 
 struct HttpGetOptions {
   int timeout_ms = 15'000;
@@ -32,16 +33,14 @@ class HttpGet : public QObject {
 
   // False (and done is not called) while another request runs.
   bool Start(const std::string& url, const HttpGetOptions& options, Done done);
-  bool busy() const { return reply_ != nullptr; }
+  bool busy() const { return running_; }
 
  private:
   void Finish(std::optional<std::string> body);
 
-  QNetworkAccessManager* manager_;
-  QNetworkReply* reply_ = nullptr;
+  std::unique_ptr<HttpTransfer> transfer_;  // made at the first request
   QTimer* deadline_;
-  std::string body_;
-  int max_body_bytes_ = 0;
+  bool running_ = false;
   Done done_;
 };
 

@@ -59,7 +59,7 @@ TitlePanel::TitlePanel(QWidget* parent, int width, int height) : QFrame(parent) 
   // 32-pixel letters where the panel has room; a low panel keeps both lines apart.
   code_font.setPixelSize(std::clamp(height - 26, 14, 32));
   L_SW_Code->setFont(code_font);
-  L_SW_Code->setStyleSheet(QStringLiteral("color: grey;"));
+  SetGreyText(L_SW_Code);
   L_SW_Code->move(16, 2);
 
   L_SW_Desc = new QLabel(this);
@@ -114,6 +114,13 @@ void ApplyFormColours(QWidget* form) {
   QPalette palette = form->palette();
   palette.setColor(QPalette::Window, QColor(248, 247, 237));
   form->setPalette(palette);
+}
+
+void SetGreyText(QWidget* widget) {
+  // A palette, not a style sheet: a style sheet gives the widget a style of its own to make and polish.
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+  widget->setPalette(palette);
 }
 
 ButtonPanel::ButtonPanel(QWidget* parent, int width, int top, int height) : QFrame(parent) {

@@ -22,6 +22,9 @@ class TitlePanel : public QFrame {
 // The main window's cream background, shared by the dialogs.
 void ApplyFormColours(QWidget* form);
 
+// Grey text (CSS grey, #808080) in every state, through the palette.
+void SetGreyText(QWidget* widget);
+
 // Sets a plain-text label and sizes it to its text (labels are placed by position).
 // A label not shown yet takes its size when it first shows, so that the hidden
 // windows made at start lay out no text; a label in a layout is sized at once.

@@ -329,6 +329,12 @@ TEST_F(MainWindow, AboutBoxShowsTheVariant) {
     EXPECT_EQ(U(FAbout->Label10->text()), info.version);
     EXPECT_EQ(U(FAbout->Label12->text()), info.manual_code);
     EXPECT_EQ(U(FAbout->windowTitle()), "About...");
+    // The web address stands whole inside the box's right edge once the box shows.
+    FAbout->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FAbout->Label4->size(), FAbout->Label4->sizeHint());
+    EXPECT_LE(FAbout->Label4->geometry().right() + 1, FAbout->width() - 4);
+    FAbout->hide();
     window.reset();
   }
   EXPECT_EQ(FAbout, nullptr);  // forgotten with the main window
