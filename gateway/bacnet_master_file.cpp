@@ -1,5 +1,7 @@
 #include "gateway/bacnet_master_file.h"
 
+#include <array>
+#include <cstdint>
 #include <span>
 
 #include "platform/files.h"
@@ -11,18 +13,24 @@ namespace {
 // Flags that read as "N" when their attribute is missing.
 bool IsFlagColumn(std::string_view attribute) { return attribute == "OnChange" || attribute == "OnTimer"; }
 
+static_assert(kBacnetReadCols <= kBacnetWriteCols && kBacnetWriteCols - 1 <= platform::XmlNode::kMaxAttributeNames);
+
 // Returns whether the section held rows past the grid's last.
 bool ReadSection(const platform::XmlNode& section, std::span<const std::string_view> attributes,
                  platform::CellTable& table) {
   if (!section) return false;
   const std::vector<platform::XmlNode> rows = section.Children();
+  if (rows.empty()) return false;
   const int taken = std::min<int>(static_cast<int>(rows.size()), table.DataRows());
+  // Column 0 has no attribute.
+  const std::span<const std::string_view> names = attributes.subspan(1);
+  std::array<std::string_view, kBacnetWriteCols - 1> values;
   for (int i = 0; i < taken; ++i) {
-    const std::vector<std::optional<std::string_view>> values = rows[i].Attributes(attributes);
-    for (int col = 1; col < static_cast<int>(attributes.size()); ++col) {
-      const std::optional<std::string_view>& value = values[col];
-      table.SetCells(col, i + 1, value ? *value : IsFlagColumn(attributes[col]) ? "N" : "");
+    const std::uint64_t found = rows[i].Attributes(names, values);
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      if (!((found >> k) & 1) && IsFlagColumn(names[k])) values[k] = "N";
     }
+    table.SetRowCells(i + 1, 1, std::span<const std::string_view>(values.data(), names.size()));
   }
   return static_cast<int>(rows.size()) > taken;
 }

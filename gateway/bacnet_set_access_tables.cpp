@@ -1,6 +1,8 @@
 #include "gateway/bacnet_set_access_tables.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/file_place.h"
 #include "platform/files.h"
@@ -34,19 +36,19 @@ std::optional<std::string> ReadSection(const platform::XmlNode& section, const c
     table.SetRowCount(shown + 1);
     table.Reset();
   }
+  if (rows.empty()) return std::nullopt;
+  constexpr std::uint64_t kAll = (std::uint64_t{1} << kViewAttributes.size()) - 1;
+  std::array<std::string_view, kViewAttributes.size()> values;
   for (int i = 0; i < shown; ++i) {
-    const std::vector<std::optional<std::string_view>> values =
-        rows[static_cast<std::size_t>(i)].Attributes(kViewAttributes);
-    for (std::size_t a = 0; a < kViewAttributes.size(); ++a) {
-      if (!values[a]) {
-        return platform::FilePlace(source)
-            .Element(name)
-            .At("row " + std::to_string(i + 1))
-            .Element(kViewAttributes[a])
-            .Missing();
-      }
+    const std::uint64_t missing = kAll & ~rows[static_cast<std::size_t>(i)].Attributes(kViewAttributes, values);
+    if (missing) {
+      return platform::FilePlace(source)
+          .Element(name)
+          .At("row " + std::to_string(i + 1))
+          .Element(kViewAttributes[static_cast<std::size_t>(std::countr_zero(missing))])
+          .Missing();
     }
-    for (std::size_t a = 0; a < kViewAttributes.size(); ++a) table.SetCells(kViewCols[a], i + 1, *values[a]);
+    for (std::size_t a = 0; a < kViewAttributes.size(); ++a) table.SetCells(kViewCols[a], i + 1, values[a]);
   }
   if (rows.size() > kMaxViewRows) {
     return platform::FilePlace(source).Element(name).Problem("holds more than " + std::to_string(kMaxViewRows) +

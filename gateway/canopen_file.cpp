@@ -1,13 +1,27 @@
 #include "gateway/canopen_file.h"
 
 #include <algorithm>
-#include <optional>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <span>
 
 #include "platform/file_place.h"
 #include "platform/files.h"
 
 namespace gateway {
 namespace {
+
+// The most attributes a row of any section holds: a row is read in one pass.
+constexpr std::size_t MostAttributes() {
+  std::size_t most = 0;
+  for (const CanopenFileLayout* shape : {&kPdoFileSpec, &kSdoClientFileSpec, &kSdoServerFileSpec}) {
+    for (const CanopenSection& section : shape->sections) most = std::max(most, section.attributes.size() - 1);
+  }
+  return most;
+}
+constexpr std::size_t kMostAttributes = MostAttributes();
+static_assert(kMostAttributes <= platform::XmlNode::kMaxAttributeNames);
 
 void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, const platform::XmlNode& node,
                  platform::CellTable& table, std::vector<std::string>& warnings) {
@@ -17,27 +31,30 @@ void ReadSection(const CanopenFileLayout& shape, const CanopenSection& section, 
     warnings.push_back(place().Problem("is missing: its table opens empty."));
     return;
   }
-  const std::vector<platform::XmlNode> rows = node.Children();
-  const int taken = std::min<int>(static_cast<int>(rows.size()), table.DataRows());
+  platform::XmlNode row = node.FirstChildElement();
+  if (!row) return;
+  // Column 0 has no attribute.
+  const std::span<const std::string_view> names = section.attributes.subspan(1);
+  const std::uint64_t all = names.empty() ? 0 : ~std::uint64_t{0} >> (64 - names.size());
+  std::array<std::string_view, kMostAttributes> values;
+  const int rows = table.DataRows();
   bool attribute_missing = false;
-  std::vector<std::optional<std::string_view>> values;
-  for (int i = 0; i < taken; ++i) {
-    rows[i].Attributes(section.attributes, values);
-    for (int col = 1; col < static_cast<int>(section.attributes.size()); ++col) {
-      const std::optional<std::string_view>& value = values[col];
-      if (!value && !attribute_missing) {
-        attribute_missing = true;  // one warning per section is enough
-        warnings.push_back(place()
-                               .At("row " + std::to_string(i + 1))
-                               .Element(section.attributes[col])
-                               .Problem("is missing: such cells open empty."));
-      }
-      table.SetCells(col, i + 1, value.value_or(""));
+  int count = 0;
+  for (; row; row = row.NextElement(), ++count) {
+    if (count >= rows) continue;  // counted for the warning only
+    const std::uint64_t missing = all & ~row.Attributes(names, values);
+    if (missing && !attribute_missing) {
+      attribute_missing = true;  // one warning per section is enough
+      warnings.push_back(place()
+                             .At("row " + std::to_string(count + 1))
+                             .Element(names[static_cast<std::size_t>(std::countr_zero(missing))])
+                             .Problem("is missing: such cells open empty."));
     }
+    table.SetRowCells(count + 1, 1, std::span<const std::string_view>(values.data(), names.size()));
   }
-  if (static_cast<int>(rows.size()) > taken) {
-    warnings.push_back(place().Problem("holds " + std::to_string(rows.size()) + " rows: only the first " +
-                                       std::to_string(taken) + " are kept, and OK saves only those."));
+  if (count > rows) {
+    warnings.push_back(place().Problem("holds " + std::to_string(count) + " rows: only the first " +
+                                       std::to_string(rows) + " are kept, and OK saves only those."));
   }
 }
 

@@ -49,10 +49,52 @@ void CellTable::SetCells(int col, int row, std::string_view text) {
   }
   if (r >= rest_.size() || rest_[r].empty()) {
     if (text.empty()) return;
-    if (r >= rest_.size()) rest_.resize(r + 1);
+    KeepRows(r + 1);
     rest_[r].resize(static_cast<std::size_t>(col_count_ - 1));
   }
   rest_[r][static_cast<std::size_t>(col - 1)].assign(text);
+}
+
+void CellTable::SetRowCells(int row, int first_col, std::span<const std::string_view> texts) {
+  if (row < 0 || row >= row_count_) return;
+  // Column 0 and columns before it one by one; the rest of the row at once.
+  std::size_t i = 0;
+  for (; i < texts.size() && first_col + static_cast<int>(i) < 1; ++i) {
+    SetCells(first_col + static_cast<int>(i), row, texts[i]);
+  }
+  const int col = first_col + static_cast<int>(i);
+  if (col >= col_count_) return;
+  texts = texts.subspan(i, std::min<std::size_t>(texts.size() - i, static_cast<std::size_t>(col_count_ - col)));
+  const auto r = static_cast<std::size_t>(row);
+  const auto width = static_cast<std::size_t>(col_count_ - 1);
+  if (r < rest_.size() && !rest_[r].empty()) {
+    std::string* cell = &rest_[r][static_cast<std::size_t>(col - 1)];
+    for (const std::string_view text : texts) (cell++)->assign(text);
+    return;
+  }
+  if (std::all_of(texts.begin(), texts.end(), [](std::string_view text) { return text.empty(); })) return;
+  KeepRows(r + 1);
+  // A new row is built from the texts, not emptied and then written.
+  std::vector<std::string>& cells = rest_[r];
+  if (col == 1 && texts.size() == width) {
+    cells.assign(texts.begin(), texts.end());
+    return;
+  }
+  cells.reserve(width);
+  cells.resize(static_cast<std::size_t>(col - 1));
+  cells.insert(cells.end(), texts.begin(), texts.end());
+  cells.resize(width);
+}
+
+void CellTable::KeepRows(std::size_t rows) {
+  if (rest_.size() >= rows) return;
+  // Rows are mostly written top down: room for a few at first, then twice as many.
+  constexpr std::size_t kFirstRows = 16;
+  if (rest_.capacity() < rows) {
+    rest_.reserve(std::max(rows, std::min(static_cast<std::size_t>(row_count_),
+                                          std::max(kFirstRows, 2 * rest_.capacity()))));
+  }
+  rest_.resize(rows);
 }
 
 void CellTable::SetRowCount(int row_count) {

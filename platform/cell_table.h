@@ -3,6 +3,7 @@
 // here, so checks and files work without the widgets.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,8 @@ class CellTable {
   const std::string& Cells(int col, int row) const;
   // Ignored outside the table.
   void SetCells(int col, int row, std::string_view text);
+  // SetCells(first_col + i, row, texts[i]) for each text, in one step.
+  void SetRowCells(int row, int first_col, std::span<const std::string_view> texts);
 
   // New cells are empty; dropped rows are gone.
   void SetRowCount(int row_count);
@@ -52,6 +55,8 @@ class CellTable {
 
  private:
   bool IsDataRow(int row) const { return row >= 1 && row < row_count_; }
+  // rest_ holds at least these rows.
+  void KeepRows(std::size_t rows);
   // Column 0 of a row past col0_: its number after Reset(), else empty.
   bool Numbered(int row) const { return row >= 1 && row < numbered_end_; }
 

@@ -1,5 +1,7 @@
 #include "platform/xml.h"
 
+#include <algorithm>
+#include <bit>
 #include <sstream>
 
 #include "platform/file_place.h"
@@ -12,6 +14,12 @@ namespace {
 // element text is kept as stored, blanks included.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_declaration | pugi::parse_comments |
                                    pugi::parse_pi | pugi::parse_doctype;
+
+// The node itself when it is an element, else the next element after it.
+XmlNode ElementFrom(pugi::xml_node node) {
+  while (node && node.type() != pugi::node_element) node = node.next_sibling();
+  return XmlNode(node);
+}
 
 }  // namespace
 
@@ -37,11 +45,13 @@ XmlNode XmlNode::Path(std::initializer_list<std::string_view> names) const {
 
 std::vector<XmlNode> XmlNode::Children() const {
   std::vector<XmlNode> children;
-  for (pugi::xml_node child = node_.first_child(); child; child = child.next_sibling()) {
-    if (child.type() == pugi::node_element) children.emplace_back(child);
-  }
+  for (XmlNode child = FirstChildElement(); child; child = child.NextElement()) children.push_back(child);
   return children;
 }
+
+XmlNode XmlNode::FirstChildElement() const { return ElementFrom(node_.first_child()); }
+
+XmlNode XmlNode::NextElement() const { return ElementFrom(node_.next_sibling()); }
 
 std::string XmlNode::Text() const {
   std::string text;
@@ -64,27 +74,36 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
   return std::nullopt;
 }
 
-std::vector<std::optional<std::string_view>> XmlNode::Attributes(std::span<const std::string_view> names) const {
-  std::vector<std::optional<std::string_view>> values;
-  Attributes(names, values);
-  return values;
-}
-
-void XmlNode::Attributes(std::span<const std::string_view> names,
-                         std::vector<std::optional<std::string_view>>& values) const {
-  values.assign(names.size(), std::nullopt);
-  // Files keep the names' order, so the name after the last one found is tried first.
+std::uint64_t XmlNode::Attributes(std::span<const std::string_view> names, std::span<std::string_view> values) const {
+  const std::size_t count = std::min({names.size(), values.size(), kMaxAttributeNames});
+  std::uint64_t found = 0;
+  if (count == 0) return found;
+  // Files keep the names' order: while they do, each attribute is the next name.
+  pugi::xml_attribute attr = node_.first_attribute();
   std::size_t next = 0;
-  for (pugi::xml_attribute attr = node_.first_attribute(); attr; attr = attr.next_attribute()) {
+  for (; attr && next < count && names[next] == std::string_view(attr.name()); attr = attr.next_attribute()) {
+    values[next] = attr.value();
+    found |= std::uint64_t{1} << next;
+    ++next;
+  }
+  // Past that, the name after the last one found is tried first.
+  for (; attr; attr = attr.next_attribute()) {
     const std::string_view name(attr.name());
-    for (std::size_t step = 0; step < names.size(); ++step) {
-      const std::size_t k = (next + step) % names.size();
+    for (std::size_t step = 0, k = next; step < count; ++step, ++k) {
+      if (k == count) k = 0;
       if (names[k] != name) continue;
-      if (!values[k]) values[k] = std::string_view(attr.value());
+      const std::uint64_t bit = std::uint64_t{1} << k;
+      if (!(found & bit)) {
+        found |= bit;
+        values[k] = attr.value();
+      }
       next = k + 1;
       break;
     }
   }
+  const std::uint64_t all = ~std::uint64_t{0} >> (kMaxAttributeNames - count);
+  for (std::uint64_t missing = all & ~found; missing; missing &= missing - 1) values[std::countr_zero(missing)] = {};
+  return found;
 }
 
 XmlNode XmlNode::AppendChild(std::string_view name) {

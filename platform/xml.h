@@ -6,6 +6,7 @@
 // attributes in the order they were set.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -40,16 +41,21 @@ class XmlNode {
   XmlNode Path(std::initializer_list<std::string_view> names) const;
   // Child elements in document order.
   std::vector<XmlNode> Children() const;
+  // The first child element, and the next element after this one: a walk over
+  // Children() without the list. Null when there is none.
+  XmlNode FirstChildElement() const;
+  XmlNode NextElement() const;
   // Text of the element as stored (not trimmed); empty for a null node.
   std::string Text() const;
   // Text of the first child element of that name, or nothing when it is missing.
   std::optional<std::string> ChildText(std::string_view name) const;
   std::optional<std::string> Attribute(std::string_view name) const;
-  // Attribute() of each of these distinct names, in one pass; the views live as
+  // Attribute() of each of these distinct names (at most kMaxAttributeNames),
+  // in one pass, into values (at least as many as names): bit k of the result
+  // tells that names[k] is there, a missing one reads empty. The views live as
   // long as the document.
-  std::vector<std::optional<std::string_view>> Attributes(std::span<const std::string_view> names) const;
-  // The same into values, which a reader keeps from row to row.
-  void Attributes(std::span<const std::string_view> names, std::vector<std::optional<std::string_view>>& values) const;
+  std::uint64_t Attributes(std::span<const std::string_view> names, std::span<std::string_view> values) const;
+  static constexpr std::size_t kMaxAttributeNames = 64;
 
   XmlNode AppendChild(std::string_view name);
   // Appends a child element holding the text.

@@ -186,20 +186,32 @@ TEST(CellTable, AgreesWithATableThatKeepsEveryCell) {
   CellTable table(kCols, 8);
   DenseTable dense(kCols, 8);
   for (int step = 0; step < 4000; ++step) {
-    const int op = pick(0, 19);
+    const int op = pick(0, 21);
     const int row = pick(-1, dense.Rows());
+    const auto some_text = [&]() -> const std::string& {
+      return texts[static_cast<std::size_t>(pick(0, static_cast<int>(texts.size()) - 1))];
+    };
     if (op < 12) {
       const int col = pick(-1, kCols);
-      const std::string& text = texts[static_cast<std::size_t>(pick(0, static_cast<int>(texts.size()) - 1))];
+      const std::string& text = some_text();
       table.SetCells(col, row, text);
       dense.Set(col, row, text);
     } else if (op < 14) {
+      // A whole row from column 1, or a run of cells from any column on, at
+      // times past the table's edge.
+      const bool whole = pick(0, 1) == 0;
+      const int first = whole ? 1 : pick(-2, kCols);
+      std::vector<std::string_view> run(static_cast<std::size_t>(whole ? kCols - 1 : pick(0, kCols + 2)));
+      for (std::string_view& text : run) text = op == 12 ? std::string_view() : std::string_view(some_text());
+      table.SetRowCells(row, first, run);
+      for (std::size_t i = 0; i < run.size(); ++i) dense.Set(first + static_cast<int>(i), row, std::string(run[i]));
+    } else if (op < 16) {
       table.DeleteRow(row);
       dense.Delete(row);
-    } else if (op < 16) {
+    } else if (op < 18) {
       table.InsertRow(row);
       dense.Insert(row);
-    } else if (op < 18) {
+    } else if (op < 20) {
       const int rows = pick(0, 12);
       table.SetRowCount(rows);
       dense.SetRows(rows);

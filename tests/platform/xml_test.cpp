@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +40,16 @@ TEST(Xml, ValuesByNameListsByPosition) {
   const auto children = root.Children();  // comments are not list items
   ASSERT_EQ(children.size(), 3u);
   EXPECT_EQ(children[2].Text(), "second");
+
+  // The walk one element at a time passes over the same nodes as the list.
+  const XmlDocument mixed = XmlDocument::Parse("<r><!-- c --><?pi?>text<x/><!-- c --><y/><![CDATA[z]]>tail</r>");
+  std::vector<std::string> walked;
+  for (platform::XmlNode node = mixed.Root().FirstChildElement(); node; node = node.NextElement()) {
+    walked.push_back(node.Name());
+  }
+  EXPECT_EQ(walked, (std::vector<std::string>{"x", "y"}));
+  EXPECT_FALSE(mixed.Root().Child("x").FirstChildElement());
+  EXPECT_FALSE(platform::XmlNode().FirstChildElement());
 }
 
 TEST(Xml, AttributesInOnePassReadAsOneByOne) {
@@ -45,11 +58,13 @@ TEST(Xml, AttributesInOnePassReadAsOneByOne) {
                           "<row b=\"2\" x=\"0\" b=\"twice\" d=\"\"/>", "<row c=\"3\" a=\"1\" c=\"again\"/>", "<row/>"}) {
     const XmlDocument doc = XmlDocument::Parse(row);
     const platform::XmlNode node = doc.Root();
-    const std::vector<std::optional<std::string_view>> values = node.Attributes(kNames);
-    ASSERT_EQ(values.size(), std::size(kNames));
+    std::array<std::string_view, std::size(kNames)> values;
+    values.fill("stale");  // what a row before left there
+    const std::uint64_t found = node.Attributes(kNames, values);
     for (std::size_t k = 0; k < values.size(); ++k) {
       const std::optional<std::string> one = node.Attribute(kNames[k]);
-      EXPECT_EQ(values[k], one ? std::optional<std::string_view>(*one) : std::nullopt) << row << " " << kNames[k];
+      EXPECT_EQ((found >> k) & 1, one ? 1u : 0u) << row << " " << kNames[k];
+      EXPECT_EQ(values[k], one.value_or("")) << row << " " << kNames[k];
     }
   }
 }
