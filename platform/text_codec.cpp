@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/text.h"
+
 namespace platform {
 namespace {
 
@@ -108,23 +110,6 @@ std::string SanitizeUtf8(std::string_view bytes) {
   return out;
 }
 
-// Index of the first CR or LF at or after from, eight bytes at a time;
-// text.size() when there is none.
-std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  std::size_t i = from;
-  for (; i + 8 <= text.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text.data() + i, sizeof word);
-    const uint64_t lf = word ^ (kOnes * '\n');
-    const uint64_t cr = word ^ (kOnes * '\r');
-    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh) break;  // a zero byte in lf or cr
-  }
-  while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
-  return i;
-}
-
 std::size_t Count(std::string_view text, char c) {
   std::size_t count = 0;
   for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) ++count;
@@ -142,7 +127,7 @@ template <typename Each>
 void ForEachLine(std::string_view text, Each each) {
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = FindLineEnd(text, start);
+    const std::size_t end = FindEitherByte(text, '\n', '\r', start);
     each(text.substr(start, end - start));
     start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
