@@ -12,7 +12,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/int_text.h"
@@ -293,23 +294,25 @@ std::string_view CutComment(std::string_view line) {
 
 std::string_view CleanLine(std::string_view physical) { return platform::Trim(CutComment(physical)); }
 
-// Lines are views into the physical lines; a joined line is built in joined,
-// which is reserved once for every byte that could follow, so that it never
-// moves and the views into it stay valid.
+// The lines that begin with a keyword, as views into the physical lines; a
+// joined line is built in joined, and its view taken once joined no longer
+// grows.
 std::vector<Line> JoinLines(const platform::TextLines& physical, std::string& joined) {
   std::vector<Line> lines;
   lines.reserve(physical.size());
-  bool reserved = false;
+  struct JoinedText {
+    std::size_t line;  // index in lines
+    std::size_t start;
+    std::size_t size;
+  };
+  std::vector<JoinedText> joined_texts;
   for (std::size_t i = 0; i < physical.size(); ++i) {
     std::string_view text = CleanLine(physical[i]);
     if (text.empty()) continue;
     const int number = static_cast<int>(i) + 1;
+    std::size_t start = npos;
     if (text.back() == '\\') {
-      if (!reserved) {
-        joined.reserve(physical.BytesFrom(i));
-        reserved = true;
-      }
-      const std::size_t start = joined.size();
+      start = joined.size();
       joined += text;
       while (joined.size() > start && joined.back() == '\\') {
         joined.pop_back();
@@ -320,13 +323,12 @@ std::vector<Line> JoinLines(const platform::TextLines& physical, std::string& jo
       text = std::string_view(joined).substr(start);
       if (text.empty()) continue;
     }
-    Line line{text, number};
-    if (const KeywordEntry* entry = Classify(text)) {
-      line.keyword = entry->keyword;
-      line.arg = entry->arg;
-    }
-    lines.push_back(line);
+    const KeywordEntry* entry = Classify(text);
+    if (entry == nullptr || entry->keyword == Keyword::kNone) continue;  // no pass reads it
+    if (start != npos) joined_texts.push_back({lines.size(), start, text.size()});
+    lines.push_back({text, number, entry->keyword, entry->arg});
   }
+  for (const JoinedText& j : joined_texts) lines[j.line].text = std::string_view(joined).substr(j.start, j.size);
   return lines;
 }
 
@@ -576,7 +578,7 @@ class Parser {
   bool ParseDeviceKeywords() {
     bool inside_module = false;
     for (const Line& line : lines_) {
-      if (line.keyword != Keyword::kNone && !DeviceKeyword(line, inside_module)) return false;
+      if (!DeviceKeyword(line, inside_module)) return false;
     }
     return true;
   }
@@ -732,16 +734,20 @@ class Parser {
     }
   }
 
-  // The defaults look definitions up by number: the first of each number.
+  // The defaults look definitions up by number: the first of each number,
+  // which sorting by number and then index puts first.
   void IndexDefinitions() {
-    for (std::size_t i = 0; i < gsd_.ExtUserPrmData_List.size(); ++i) {
-      definitions_.try_emplace(gsd_.ExtUserPrmData_List[i].Reference_Number, i);
-    }
+    const std::vector<TExtUserPrmData>& list = gsd_.ExtUserPrmData_List;
+    definitions_.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) definitions_.emplace_back(list[i].Reference_Number, i);
+    std::sort(definitions_.begin(), definitions_.end());
   }
 
   const TExtUserPrmData* Definition(int32_t number) const {
-    const auto found = definitions_.find(number);
-    return found == definitions_.end() ? nullptr : &gsd_.ExtUserPrmData_List[found->second];
+    const auto found =
+        std::lower_bound(definitions_.begin(), definitions_.end(), std::pair<int32_t, std::size_t>(number, 0));
+    return found == definitions_.end() || found->first != number ? nullptr
+                                                                  : &gsd_.ExtUserPrmData_List[found->second];
   }
 
   bool ApplyModuleDefaults() {
@@ -795,7 +801,7 @@ class Parser {
   // Line of each reference, to name it when it is refused.
   std::vector<int> device_ref_lines_;
   std::vector<int> module_ref_lines_;  // of the modules kept, in order
-  std::unordered_map<int32_t, std::size_t> definitions_;
+  std::vector<std::pair<int32_t, std::size_t>> definitions_;  // number, index in ExtUserPrmData_List
   Refusal refusal_;
 };
 
@@ -815,13 +821,25 @@ std::optional<std::string> ReadGsdBytes(const std::filesystem::path& file) {
 // returned, for the caller to throw: an exception thrown from deep inside the
 // passes costs many times more to unwind.
 std::optional<Refusal> ParseLines(TGSD_File& gsd, platform::TextLines lines, bool own_ident) {
-  TGSD_File work = gsd;
+  // The copy leaves out the file name, which the passes do not read: a path
+  // costs a list of its components to copy.
+  std::filesystem::path name = std::move(gsd.NameFile_GSD);
+  const auto restore_name = [&] { gsd.NameFile_GSD = std::move(name); };
+  TGSD_File work;
+  try {
+    work = gsd;
+  } catch (...) {
+    restore_name();
+    throw;
+  }
+  restore_name();
   if (own_ident) work.Ident_Number = 0;
   work.File_GSD = std::move(lines);
   Parser parser(work, work.File_GSD);
   if (!parser.Run()) return std::move(parser.refusal());
   // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.
   if (own_ident && work.Ident_Number == 0) return Refusal{0, "holds no GSD description: no Ident_Number"};
+  work.NameFile_GSD = std::move(gsd.NameFile_GSD);
   gsd = std::move(work);
   return std::nullopt;
 }
