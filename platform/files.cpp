@@ -66,11 +66,11 @@ std::string ReadOpened(int fd, const fs::path& path, std::size_t max_bytes, cons
     ::close(fd);
     throw FileError(path, error_number, "read");
   };
+  // The size is a guide only: kernel files give 0 or 4096 whatever they hold.
   const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
   const auto size = static_cast<std::size_t>(sized ? info.st_size : 0);
-  if (size > max_bytes) fail(EFBIG);
   // One byte more than the size: a file that grew since is still seen whole.
-  std::string data(sized ? size + 1 : 4096, '\0');
+  std::string data(std::min(sized ? size + 1 : 4096, max_bytes + 1), '\0');
   std::size_t used = 0;
   for (;;) {
     if (used == data.size()) data.resize(std::min(2 * data.size(), max_bytes + 1));

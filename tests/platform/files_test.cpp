@@ -145,8 +145,8 @@ TEST(Files, ReadIsBounded) {
   EXPECT_THROW(platform::ReadFileBytes(dir.path() / "none"), platform::FileError);
 }
 
-// Without a size to go by (a pipe, a kernel file of size 0) the read goes on
-// to the end, past its first buffer.
+// Without a size to go by (a pipe, a kernel file) the read goes on to the
+// end, past its first buffer, and only what it reads counts against the bound.
 TEST(Files, ReadTakesAllOfAFileOfUnknownSize) {
   TempDir dir;
   const auto pipe = dir.path() / "pipe";
@@ -166,6 +166,9 @@ TEST(Files, ReadTakesAllOfAFileOfUnknownSize) {
   writer.join();
   EXPECT_EQ(read, bytes);
   EXPECT_NE(platform::ReadFileBytes("/proc/self/status").find("\nPid:"), std::string::npos);
+  // A sysfs file gives its size as 4096, more than the bound, and holds a few bytes.
+  const std::filesystem::path online = "/sys/devices/system/cpu/online";
+  if (std::filesystem::exists(online)) EXPECT_FALSE(platform::ReadFileBytes(online, 64).empty());
 }
 
 // Only a regular file is read; anything else at the path is nothing, at once.
