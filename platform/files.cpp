@@ -57,28 +57,60 @@ FileError::FileError(fs::path path, int error_number, std::string step)
       error_number_(error_number),
       step_(std::move(step)) {}
 
+namespace {
+
+// Reads an open file to its end and closes it; a regular file of known size
+// takes one read. Throws FileError naming path.
+std::string ReadOpened(int fd, const fs::path& path, std::size_t max_bytes, const struct stat& info) {
+  const auto fail = [&](int error_number) {
+    ::close(fd);
+    throw FileError(path, error_number, "read");
+  };
+  // The size is a guide only: kernel files give 0 or 4096 whatever they hold.
+  const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
+  const auto size = static_cast<std::size_t>(sized ? info.st_size : 0);
+  // One byte more than the size: a file that grew since is still seen whole.
+  std::string data(std::min(sized ? size + 1 : 4096, max_bytes + 1), '\0');
+  std::size_t used = 0;
+  for (;;) {
+    if (used == data.size()) data.resize(std::min(2 * data.size(), max_bytes + 1));
+    const ssize_t n = ::read(fd, data.data() + used, data.size() - used);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) fail(errno);
+    if (n == 0) break;
+    used += static_cast<std::size_t>(n);
+    if (used > max_bytes) fail(EFBIG);
+    if (sized && used == size) break;  // a short read at the size fstat gave is the end
+  }
+  ::close(fd);
+  data.resize(used);
+  return data;
+}
+
+}  // namespace
+
 std::string ReadFileBytes(const fs::path& path, std::size_t max_bytes) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw FileError(path, errno, "open");
-  std::string data;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      throw FileError(path, err, "read");
-    }
-    if (n == 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > max_bytes) {
-      ::close(fd);
-      throw FileError(path, EFBIG, "read");
-    }
-    data.append(buffer, static_cast<std::size_t>(n));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) info.st_mode = 0;  // read it all the same, size unknown
+  return ReadOpened(fd, path, max_bytes, info);
+}
+
+std::optional<std::string> ReadRegularFileBytes(const fs::path& path, std::size_t max_bytes) {
+  // Opening a FIFO must not wait for a writer, nor a terminal become ours.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    const int err = errno;
+    if (!IsFile(path)) return std::nullopt;
+    throw FileError(path, err, "open");
   }
-  ::close(fd);
-  return data;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  return ReadOpened(fd, path, max_bytes, info);
 }
 
 namespace {

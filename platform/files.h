@@ -33,6 +33,10 @@ inline constexpr std::size_t kMaxReadBytes = 64u << 20;
 
 // The whole file; throws FileError when it cannot be read or is larger than max_bytes.
 std::string ReadFileBytes(const std::filesystem::path& path, std::size_t max_bytes = kMaxReadBytes);
+// The same for a regular file (symbolic links followed); nothing when none is
+// there: no file, a folder, a device.
+std::optional<std::string> ReadRegularFileBytes(const std::filesystem::path& path,
+                                                std::size_t max_bytes = kMaxReadBytes);
 
 // Writes through a temporary file in the same folder, then renames it over the
 // target. On failure the old file is untouched and FileError is thrown.

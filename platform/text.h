@@ -3,7 +3,9 @@
 // letters only.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +19,30 @@ inline std::string_view Trim(std::string_view text) {
   while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
   while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
   return text.substr(begin, end - begin);
+}
+
+// Index of the first byte at or after from that is a or b; text.size() when
+// there is none. Eight bytes a step: lines are searched many times over.
+inline std::size_t FindEitherByte(std::string_view text, char a, char b, std::size_t from = 0) {
+  constexpr uint64_t kOnes = 0x0101010101010101ull;
+  constexpr uint64_t kHigh = 0x8080808080808080ull;
+  const uint64_t pattern_a = kOnes * static_cast<unsigned char>(a);
+  const uint64_t pattern_b = kOnes * static_cast<unsigned char>(b);
+  std::size_t i = from;
+  for (; i + 8 <= text.size(); i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    const uint64_t x = word ^ pattern_a;
+    const uint64_t y = word ^ pattern_b;
+    // The high bit of each zero byte of x or y; a false mark only ever lies above a true one.
+    const uint64_t zero = (((x - kOnes) & ~x) | ((y - kOnes) & ~y)) & kHigh;
+    if (zero != 0) {
+      const int bit = std::endian::native == std::endian::little ? std::countr_zero(zero) : std::countl_zero(zero);
+      return i + static_cast<std::size_t>(bit) / 8;
+    }
+  }
+  while (i < text.size() && text[i] != a && text[i] != b) ++i;
+  return i;
 }
 
 inline char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <stdexcept>
+
+#include "platform/text.h"
 
 namespace platform {
 namespace {
@@ -41,9 +44,30 @@ std::size_t HighBytes(std::string_view text) {
   return count;
 }
 
+// Writes the UTF-8 form of cp at out; returns the end.
+char* PutUtf8(char* out, char32_t cp) {
+  if (cp < 0x80) {
+    *out++ = static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out++ = static_cast<char>(0xC0 | (cp >> 6));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out++ = static_cast<char>(0xE0 | (cp >> 12));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out++ = static_cast<char>(0xF0 | (cp >> 18));
+    *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out++ = static_cast<char>(0x80 | (cp & 0x3F));
+  }
+  return out;
+}
+
 std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
-  std::string out;
-  out.reserve(bytes.size());
+  // Room for the longest result: 3 bytes for a unit (4 for a pair of two), 3 for an odd last byte.
+  std::string out(bytes.size() / 2 * 3 + 3, '\0');
+  char* end = out.data();
   const auto unit_at = [&](std::size_t i) -> char16_t {
     const auto a = static_cast<unsigned char>(bytes[i]);
     const auto b = static_cast<unsigned char>(bytes[i + 1]);
@@ -58,18 +82,19 @@ std::string DecodeUtf16(std::string_view bytes, bool big_endian) {
         const char16_t low = unit_at(i);
         if (low >= 0xDC00 && low <= 0xDFFF) {
           i += 2;
-          AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00));
+          end = PutUtf8(end, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (low - 0xDC00));
           continue;
         }
       }
-      AppendUtf8(out, kReplacement);
+      end = PutUtf8(end, kReplacement);
     } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
-      AppendUtf8(out, kReplacement);
+      end = PutUtf8(end, kReplacement);
     } else {
-      AppendUtf8(out, unit);
+      end = PutUtf8(end, unit);
     }
   }
-  if (i < bytes.size()) AppendUtf8(out, kReplacement);  // odd trailing byte
+  if (i < bytes.size()) end = PutUtf8(end, kReplacement);  // odd trailing byte
+  out.resize(static_cast<std::size_t>(end - out.data()));
   return out;
 }
 
@@ -104,30 +129,29 @@ char32_t NextCodePoint(std::string_view bytes, std::size_t& i) {
 std::string SanitizeUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) AppendUtf8(out, NextCodePoint(bytes, i));
+  for (std::size_t i = 0; i < bytes.size();) {
+    const std::size_t run = AsciiRun(bytes.substr(i));
+    out.append(bytes.substr(i, run));
+    i += run;
+    if (i < bytes.size()) AppendUtf8(out, NextCodePoint(bytes, i));
+  }
   return out;
 }
 
-// Index of the first CR or LF at or after from, eight bytes at a time;
-// text.size() when there is none.
-std::size_t FindLineEnd(std::string_view text, std::size_t from) {
-  constexpr uint64_t kOnes = 0x0101010101010101ull;
-  constexpr uint64_t kHigh = 0x8080808080808080ull;
-  std::size_t i = from;
+// Bytes equal to c, eight at a time.
+std::size_t Count(std::string_view text, char c) {
+  constexpr uint64_t kLow = 0x7F7F7F7F7F7F7F7Full;
+  const uint64_t pattern = 0x0101010101010101ull * static_cast<unsigned char>(c);
+  std::size_t count = 0;
+  std::size_t i = 0;
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
-    const uint64_t lf = word ^ (kOnes * '\n');
-    const uint64_t cr = word ^ (kOnes * '\r');
-    if ((((lf - kOnes) & ~lf) | ((cr - kOnes) & ~cr)) & kHigh) break;  // a zero byte in lf or cr
+    const uint64_t x = word ^ pattern;
+    const uint64_t nonzero = ((x & kLow) + kLow) | x;  // the high bit of each byte not zero, exactly
+    count += (((~nonzero & ~kLow) >> 7) * 0x0101010101010101ull) >> 56;  // a 1 per zero byte, summed into the top byte
   }
-  while (i < text.size() && text[i] != '\n' && text[i] != '\r') ++i;
-  return i;
-}
-
-std::size_t Count(std::string_view text, char c) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(c); at != std::string_view::npos; at = text.find(c, at + 1)) ++count;
+  for (; i < text.size(); ++i) count += text[i] == c ? 1 : 0;
   return count;
 }
 
@@ -142,7 +166,7 @@ template <typename Each>
 void ForEachLine(std::string_view text, Each each) {
   std::size_t start = 0;
   while (start < text.size()) {
-    const std::size_t end = FindLineEnd(text, start);
+    const std::size_t end = FindEitherByte(text, '\n', '\r', start);
     each(text.substr(start, end - start));
     start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
   }
@@ -151,21 +175,8 @@ void ForEachLine(std::string_view text, Each each) {
 }  // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
+  char bytes[4];
+  out.append(bytes, PutUtf8(bytes, cp));
 }
 
 Utf8Char Utf8CharAt(std::string_view text, std::size_t at) {
@@ -227,13 +238,18 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 std::vector<std::string> DecodeTextLines(std::string_view bytes) { return SplitLines(DecodeText(bytes)); }
 
+void TextLines::CheckSize(std::size_t bytes) {
+  if (bytes > UINT32_MAX) throw std::length_error("text of 4 GiB or more");
+}
+
 TextLines TextLines::Split(std::string text) {
+  CheckSize(text.size());
   TextLines lines;
   lines.text_ = std::move(text);
   const std::string_view all = lines.text_;
   lines.lines_.reserve(LinesToReserve(all));
   ForEachLine(all, [&](std::string_view line) {
-    lines.lines_.push_back({static_cast<std::size_t>(line.data() - all.data()), line.size()});
+    lines.lines_.push_back({static_cast<uint32_t>(line.data() - all.data()), static_cast<uint32_t>(line.size())});
   });
   return lines;
 }
@@ -242,10 +258,11 @@ TextLines TextLines::Of(const std::vector<std::string>& lines) {
   TextLines out;
   std::size_t bytes = 0;
   for (const std::string& line : lines) bytes += line.size();
+  CheckSize(bytes);
   out.text_.reserve(bytes);
   out.lines_.reserve(lines.size());
   for (const std::string& line : lines) {
-    out.lines_.push_back({out.text_.size(), line.size()});
+    out.lines_.push_back({static_cast<uint32_t>(out.text_.size()), static_cast<uint32_t>(line.size())});
     out.text_ += line;
   }
   return out;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +24,9 @@ std::vector<std::string> SplitLines(std::string_view text);
 std::vector<std::string> DecodeTextLines(std::string_view bytes);
 
 // A list of lines held in one buffer, each line a view into it. Copies keep
-// their own buffer: a line is stored as where it lies, not as a pointer.
+// their own buffer: a line is stored as where it lies, not as a pointer. The
+// buffer holds less than 4 GiB (std::length_error otherwise): a line's place
+// takes 8 bytes, which counts for files of many short lines.
 class TextLines {
  public:
   TextLines() = default;
@@ -34,15 +37,14 @@ class TextLines {
 
   std::size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
-  std::string_view operator[](std::size_t i) const { return std::string_view(text_).substr(lines_[i].begin, lines_[i].size); }
-  // Bytes from the start of line i to the end of the buffer.
-  std::size_t BytesFrom(std::size_t i) const { return text_.size() - lines_[i].begin; }
+  std::string_view operator[](std::size_t i) const { return {text_.data() + lines_[i].begin, lines_[i].size}; }
 
  private:
   struct Span {
-    std::size_t begin;
-    std::size_t size;
+    uint32_t begin;
+    uint32_t size;
   };
+  static void CheckSize(std::size_t bytes);
   std::string text_;
   std::vector<Span> lines_;
 };

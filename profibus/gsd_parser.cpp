@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/int_text.h"
@@ -191,10 +194,14 @@ constexpr KeywordWords WordsOf(std::string_view keyword) {
 // The eight bytes of text from offset (zero past its end), in the keyword
 // words' byte order, their ASCII letters a-z in upper case.
 uint64_t UpperWordAt(std::string_view text, std::size_t offset) {
-  unsigned char bytes[8] = {};
-  std::memcpy(bytes, text.data() + offset, std::min<std::size_t>(8, text.size() - offset));
-  uint64_t word;
-  std::memcpy(&word, bytes, sizeof word);
+  uint64_t word = 0;
+  if (text.size() - offset >= 8) {
+    std::memcpy(&word, text.data() + offset, sizeof word);
+  } else {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, text.data() + offset, text.size() - offset);
+    std::memcpy(&word, bytes, sizeof word);
+  }
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   constexpr uint64_t kOnes = 0x0101010101010101ull;
   constexpr uint64_t kHigh = 0x8080808080808080ull;
@@ -263,18 +270,15 @@ struct Line {
 // Tabs and every other code up to 32 separate like blanks, as trimming does.
 bool IsBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
 
-// The first c in text at or after from, or npos. For the short searches
-// within a line: a plain loop costs less than a call of memchr.
+// The first c in text at or after from, or npos.
 std::size_t Find(std::string_view text, char c, std::size_t from = 0) {
-  for (std::size_t i = from; i < text.size(); ++i) {
-    if (text[i] == c) return i;
-  }
-  return npos;
+  const std::size_t at = platform::FindEitherByte(text, c, c, from);
+  return at < text.size() ? at : npos;
 }
 
 // A ";" outside double quotes starts a comment.
 std::string_view CutComment(std::string_view line) {
-  const std::size_t semicolon = line.find(';');  // a search of the whole line: memchr pays off
+  const std::size_t semicolon = Find(line, ';');
   if (semicolon == npos) return line;
   if (Find(line.substr(0, semicolon), '"') == npos) return line.substr(0, semicolon);
   bool quoted = false;
@@ -290,23 +294,25 @@ std::string_view CutComment(std::string_view line) {
 
 std::string_view CleanLine(std::string_view physical) { return platform::Trim(CutComment(physical)); }
 
-// Lines are views into the physical lines; a joined line is built in joined,
-// which is reserved once for every byte that could follow, so that it never
-// moves and the views into it stay valid.
+// The lines that begin with a keyword, as views into the physical lines; a
+// joined line is built in joined, and its view taken once joined no longer
+// grows.
 std::vector<Line> JoinLines(const platform::TextLines& physical, std::string& joined) {
   std::vector<Line> lines;
   lines.reserve(physical.size());
-  bool reserved = false;
+  struct JoinedText {
+    std::size_t line;  // index in lines
+    std::size_t start;
+    std::size_t size;
+  };
+  std::vector<JoinedText> joined_texts;
   for (std::size_t i = 0; i < physical.size(); ++i) {
     std::string_view text = CleanLine(physical[i]);
     if (text.empty()) continue;
     const int number = static_cast<int>(i) + 1;
+    std::size_t start = npos;
     if (text.back() == '\\') {
-      if (!reserved) {
-        joined.reserve(physical.BytesFrom(i));
-        reserved = true;
-      }
-      const std::size_t start = joined.size();
+      start = joined.size();
       joined += text;
       while (joined.size() > start && joined.back() == '\\') {
         joined.pop_back();
@@ -317,13 +323,12 @@ std::vector<Line> JoinLines(const platform::TextLines& physical, std::string& jo
       text = std::string_view(joined).substr(start);
       if (text.empty()) continue;
     }
-    Line line{text, number};
-    if (const KeywordEntry* entry = Classify(text)) {
-      line.keyword = entry->keyword;
-      line.arg = entry->arg;
-    }
-    lines.push_back(line);
+    const KeywordEntry* entry = Classify(text);
+    if (entry == nullptr || entry->keyword == Keyword::kNone) continue;  // no pass reads it
+    if (start != npos) joined_texts.push_back({lines.size(), start, text.size()});
+    lines.push_back({text, number, entry->keyword, entry->arg});
   }
+  for (const JoinedText& j : joined_texts) lines[j.line].text = std::string_view(joined).substr(j.start, j.size);
   return lines;
 }
 
@@ -442,6 +447,13 @@ void ReadDefaultAndValues(TExtUserPrmData& def, std::string_view rest) {
   });
 }
 
+// Why a file is refused: the line (from 1; 0 for the whole file) and what is wrong.
+struct Refusal {
+  int line = 0;
+  std::string message;
+};
+
+// The passes stop at the first refusal and return false; refusal() says why.
 class Parser {
  public:
   Parser(TGSD_File& gsd, const platform::TextLines& physical)
@@ -450,39 +462,41 @@ class Parser {
         first_module_(gsd.Modules_List.size()),
         first_device_ref_(gsd.List_TExt_User_Prm_Data_Ref.size()) {}
 
-  void Run() {
-    ParseDeviceKeywords();
-    ParseModules();
+  bool Run() {
+    if (!ParseDeviceKeywords() || !ParseModules()) return false;
     ParsePrmTexts();
     ParseExtUserPrmData();
     IndexDefinitions();
-    ApplyModuleDefaults();
+    if (!ApplyModuleDefaults()) return false;
     CopyModuleConstToModify();
-    ApplyDeviceDefaults();
+    if (!ApplyDeviceDefaults()) return false;
     CopyDeviceConstToModify();
+    return true;
   }
 
+  Refusal& refusal() { return refusal_; }
+
  private:
-  [[noreturn]] void Refuse(int line, const std::string& message) const {
-    throw GsdError(gsd_.NameFile_GSD, line, message);
+  bool Refuse(int line, std::string message) {
+    refusal_ = {line, std::move(message)};
+    return false;
   }
 
   // Bytes of a constant-bytes line go to offsets o..o+n-1 (the reach o+n
   // counts too, as it becomes the device's parameter length).
-  void CheckConstantsFit(const Line& line, int64_t offset, int32_t count) const {
-    if (offset < 0 || offset + count > static_cast<int64_t>(kPrmBytes)) {
-      Refuse(line.number, "constant parameter bytes at offset " + std::to_string(offset) + " (" +
-                              std::to_string(count) + " bytes) lie outside offsets 0..244");
-    }
+  bool CheckConstantsFit(const Line& line, int64_t offset, int32_t count) {
+    if (offset >= 0 && offset + count <= static_cast<int64_t>(kPrmBytes)) return true;
+    return Refuse(line.number, "constant parameter bytes at offset " + std::to_string(offset) + " (" +
+                                   std::to_string(count) + " bytes) lie outside offsets 0..244");
   }
 
-  void CheckParameterFits(int line, const TExt_User_Prm_Data_Ref& ref, const TExtUserPrmData& def) const {
+  bool CheckParameterFits(int line, const TExt_User_Prm_Data_Ref& ref, const TExtUserPrmData& def) {
     const int64_t width = PrmTypeByteCount(def.Data_Type_Value);
-    if (width == 0) return;  // writes nothing
-    if (ref.Byte_Start < 0 || ref.Byte_Start + width > static_cast<int64_t>(kPrmBytes)) {
-      Refuse(line, "parameter " + std::to_string(ref.Ref_Prm_Data) + " at offset " + std::to_string(ref.Byte_Start) +
-                       " (" + std::to_string(width) + " bytes) lies outside offsets 0..244");
-    }
+    if (width == 0) return true;  // writes nothing
+    if (ref.Byte_Start >= 0 && ref.Byte_Start + width <= static_cast<int64_t>(kPrmBytes)) return true;
+    return Refuse(line, "parameter " + std::to_string(ref.Ref_Prm_Data) + " at offset " +
+                            std::to_string(ref.Byte_Start) + " (" + std::to_string(width) +
+                            " bytes) lies outside offsets 0..244");
   }
 
   // Numbers 0..255 of a comma-separated list into app_Decode_Bytes; anything
@@ -497,36 +511,39 @@ class Parser {
     return static_cast<int32_t>(bytes.size());
   }
 
-  void DeviceConstants(const Line& line, int32_t offset, std::string_view list) {
+  bool DeviceConstants(const Line& line, int32_t offset, std::string_view list) {
     const int32_t count = DecodeByteList(list);
-    CheckConstantsFit(line, offset, count);
+    if (!CheckConstantsFit(line, offset, count)) return false;
     gsd_.Start_Ext_Prm_Data_Const = offset;
     gsd_.Len_Ext_Prm_Data_Const = std::max(gsd_.Len_Ext_Prm_Data_Const, offset + count);
     std::copy_n(gsd_.app_Decode_Bytes.begin(), count, gsd_.Arr_Ext_Prm_Data_Const.begin() + offset);
+    return true;
   }
 
   // One line of the device pass.
-  void DeviceKeyword(const Line& line, bool& inside_module) {
+  bool DeviceKeyword(const Line& line, bool& inside_module) {
     TGSD_File& g = gsd_;
-    const std::string_view value = ValueText(line.text);
+    const auto value = [&line] { return ValueText(line.text); };  // most lines of the pass are not device keywords
     switch (line.keyword) {
       case Keyword::kText:
-        g.*kTextFields[line.arg] = value;
+        g.*kTextFields[line.arg] = value();
         break;
       case Keyword::kByte:
-        g.*kByteFields[line.arg] = static_cast<uint8_t>(Number(value));
+        g.*kByteFields[line.arg] = static_cast<uint8_t>(Number(value()));
         break;
       case Keyword::kWord:
-        g.*kWordFields[line.arg] = static_cast<uint16_t>(Number(value));
+        g.*kWordFields[line.arg] = static_cast<uint16_t>(Number(value()));
         break;
       case Keyword::kLength:
-        g.*kLengthFields[line.arg] = Number(value);
+        g.*kLengthFields[line.arg] = Number(value());
         break;
       case Keyword::kExtUserPrmDataConst:
-        if (!inside_module) DeviceConstants(line, Number(FindParens(line.text).inner), ValueAfterParen(line.text));
+        if (!inside_module) {
+          return DeviceConstants(line, Number(FindParens(line.text).inner), ValueAfterParen(line.text));
+        }
         break;
       case Keyword::kUserPrmData:
-        if (!inside_module) DeviceConstants(line, 0, value);
+        if (!inside_module) return DeviceConstants(line, 0, value());
         break;
       case Keyword::kModule:
         inside_module = true;
@@ -535,15 +552,15 @@ class Parser {
         inside_module = false;
         break;
       case Keyword::kRate:
-        g.*kRateFlags[line.arg] = IsOne(value);
+        g.*kRateFlags[line.arg] = IsOne(value());
         break;
       case Keyword::kTsdr:
-        if (const auto number = platform::ParseIntText(value); number && *number >= 0 && *number <= 65535) {
+        if (const auto number = platform::ParseIntText(value()); number && *number >= 0 && *number <= 65535) {
           g.*kTsdrValues[line.arg] = static_cast<uint16_t>(*number);
         }
         break;
       case Keyword::kCapability:
-        g.*kCapabilityFlags[line.arg] = IsOne(value);
+        g.*kCapabilityFlags[line.arg] = IsOne(value());
         break;
       case Keyword::kExtUserPrmDataRef:
         if (!inside_module) {
@@ -555,18 +572,20 @@ class Parser {
       default:
         break;
     }
+    return true;
   }
 
-  void ParseDeviceKeywords() {
+  bool ParseDeviceKeywords() {
     bool inside_module = false;
     for (const Line& line : lines_) {
-      if (line.keyword != Keyword::kNone) DeviceKeyword(line, inside_module);
+      if (!DeviceKeyword(line, inside_module)) return false;
     }
+    return true;
   }
 
   // A module is built in place at the end of Modules_List, room for every
   // module line made first; one still open at the end of the file is dropped.
-  void ParseModules() {
+  bool ParseModules() {
     std::vector<TModule>& modules = gsd_.Modules_List;
     modules.reserve(modules.size() +
                     static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [](const Line& line) {
@@ -590,8 +609,8 @@ class Parser {
         }
         const int32_t count = DecodeByteList(identifiers);
         if (static_cast<std::size_t>(count) > kMaxConfigBytes) {
-          Refuse(line.number, "module \"" + module.Mod_Name + "\" has " + std::to_string(count) +
-                                  " identifier bytes, more than 244");
+          return Refuse(line.number, "module \"" + module.Mod_Name + "\" has " + std::to_string(count) +
+                                         " identifier bytes, more than 244");
         }
         module.Config = gsd_.app_Decode_Bytes;
         module.Module_Reference = counter++;
@@ -603,7 +622,7 @@ class Parser {
         case Keyword::kExtModulePrmDataLen: {
           const int32_t length = Number(ValueText(text));
           if (length < 0 || static_cast<std::size_t>(length) > kPrmBytes) {
-            Refuse(line.number, "module parameter length " + std::to_string(length) + " lies outside 0..245");
+            return Refuse(line.number, "module parameter length " + std::to_string(length) + " lies outside 0..245");
           }
           module.Ext_Module_Prm_Data_Len = length;
           break;
@@ -611,7 +630,7 @@ class Parser {
         case Keyword::kExtUserPrmDataConst: {
           const int32_t offset = Number(FindParens(text).inner);
           const int32_t count = DecodeByteList(ValueAfterParen(text));
-          CheckConstantsFit(line, offset, count);
+          if (!CheckConstantsFit(line, offset, count)) return false;
           std::copy_n(gsd_.app_Decode_Bytes.begin(), count, module.Ext_User_Prm_Data_Const.begin() + offset);
           break;
         }
@@ -630,6 +649,7 @@ class Parser {
       modules.pop_back();
       module_ref_lines_.resize(first_ref_line);
     }
+    return true;
   }
 
   void ParsePrmTexts() {
@@ -714,19 +734,23 @@ class Parser {
     }
   }
 
-  // The defaults look definitions up by number: the first of each number.
+  // The defaults look definitions up by number: the first of each number,
+  // which sorting by number and then index puts first.
   void IndexDefinitions() {
-    for (std::size_t i = 0; i < gsd_.ExtUserPrmData_List.size(); ++i) {
-      definitions_.try_emplace(gsd_.ExtUserPrmData_List[i].Reference_Number, i);
-    }
+    const std::vector<TExtUserPrmData>& list = gsd_.ExtUserPrmData_List;
+    definitions_.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i) definitions_.emplace_back(list[i].Reference_Number, i);
+    std::sort(definitions_.begin(), definitions_.end());
   }
 
   const TExtUserPrmData* Definition(int32_t number) const {
-    const auto found = definitions_.find(number);
-    return found == definitions_.end() ? nullptr : &gsd_.ExtUserPrmData_List[found->second];
+    const auto found =
+        std::lower_bound(definitions_.begin(), definitions_.end(), std::pair<int32_t, std::size_t>(number, 0));
+    return found == definitions_.end() || found->first != number ? nullptr
+                                                                  : &gsd_.ExtUserPrmData_List[found->second];
   }
 
-  void ApplyModuleDefaults() {
+  bool ApplyModuleDefaults() {
     std::size_t line = 0;
     for (std::size_t m = first_module_; m < gsd_.Modules_List.size(); ++m) {
       TModule& module = gsd_.Modules_List[m];
@@ -734,10 +758,11 @@ class Parser {
         const int ref_line = module_ref_lines_[line++];
         const TExtUserPrmData* def = Definition(ref.Ref_Prm_Data);
         if (def == nullptr) continue;
-        CheckParameterFits(ref_line, ref, *def);
+        if (!CheckParameterFits(ref_line, ref, *def)) return false;
         WritePrmValue(module.Ext_User_Prm_Data_Const, ref, *def, def->Default_Value);
       }
     }
+    return true;
   }
 
   void CopyModuleConstToModify() {
@@ -750,16 +775,17 @@ class Parser {
 
   // A parameter beyond the constant-bytes lines extends the device's parameter
   // length, so that its value reaches the telegram and the saved slave.
-  void ApplyDeviceDefaults() {
+  bool ApplyDeviceDefaults() {
     for (std::size_t r = 0; r < device_ref_lines_.size(); ++r) {
       const TExt_User_Prm_Data_Ref& ref = gsd_.List_TExt_User_Prm_Data_Ref[first_device_ref_ + r];
       const TExtUserPrmData* def = Definition(ref.Ref_Prm_Data);
       if (def == nullptr) continue;
-      CheckParameterFits(device_ref_lines_[r], ref, *def);
+      if (!CheckParameterFits(device_ref_lines_[r], ref, *def)) return false;
       WritePrmValue(gsd_.Arr_Ext_Prm_Data_Const, ref, *def, def->Default_Value);
       const int32_t width = PrmTypeByteCount(def->Data_Type_Value);
       if (width > 0) gsd_.Len_Ext_Prm_Data_Const = std::max(gsd_.Len_Ext_Prm_Data_Const, ref.Byte_Start + width);
     }
+    return true;
   }
 
   void CopyDeviceConstToModify() {
@@ -775,12 +801,14 @@ class Parser {
   // Line of each reference, to name it when it is refused.
   std::vector<int> device_ref_lines_;
   std::vector<int> module_ref_lines_;  // of the modules kept, in order
-  std::unordered_map<int32_t, std::size_t> definitions_;
+  std::vector<std::pair<int32_t, std::size_t>> definitions_;  // number, index in ExtUserPrmData_List
+  Refusal refusal_;
 };
 
-std::string ReadGsdBytes(const std::filesystem::path& file) {
+// Nothing when no regular file is there.
+std::optional<std::string> ReadGsdBytes(const std::filesystem::path& file) {
   try {
-    return platform::ReadFileBytes(file, kMaxGsdFileBytes);
+    return platform::ReadRegularFileBytes(file, kMaxGsdFileBytes);
   } catch (const platform::FileError& error) {
     if (error.error_number() == EFBIG) throw GsdError(file, 0, "the file is larger than 4 MiB");
     throw GsdError(file, 0, "cannot " + error.step() + " the file: " + std::strerror(error.error_number()));
@@ -789,29 +817,47 @@ std::string ReadGsdBytes(const std::filesystem::path& file) {
 
 // Parses lines into a copy of gsd, so that a refused file leaves gsd as it
 // was; the copy then replaces gsd. With own_ident only the file's own line may
-// set Ident_Number, and a file without one is refused.
-void ParseLines(TGSD_File& gsd, platform::TextLines lines, bool own_ident) {
-  TGSD_File work = gsd;
+// set Ident_Number, and a file without one is refused. The refusal is
+// returned, for the caller to throw: an exception thrown from deep inside the
+// passes costs many times more to unwind.
+std::optional<Refusal> ParseLines(TGSD_File& gsd, platform::TextLines lines, bool own_ident) {
+  // The copy leaves out the file name, which the passes do not read: a path
+  // costs a list of its components to copy.
+  std::filesystem::path name = std::move(gsd.NameFile_GSD);
+  const auto restore_name = [&] { gsd.NameFile_GSD = std::move(name); };
+  TGSD_File work;
+  try {
+    work = gsd;
+  } catch (...) {
+    restore_name();
+    throw;
+  }
+  restore_name();
   if (own_ident) work.Ident_Number = 0;
   work.File_GSD = std::move(lines);
-  Parser(work, work.File_GSD).Run();
+  Parser parser(work, work.File_GSD);
+  if (!parser.Run()) return std::move(parser.refusal());
   // Nothing set an ident number (no device has 0): random bytes, an empty or a plain text file.
-  if (own_ident && work.Ident_Number == 0) {
-    throw GsdError(gsd.NameFile_GSD, 0, "holds no GSD description: no Ident_Number");
-  }
+  if (own_ident && work.Ident_Number == 0) return Refusal{0, "holds no GSD description: no Ident_Number"};
+  work.NameFile_GSD = std::move(gsd.NameFile_GSD);
   gsd = std::move(work);
+  return std::nullopt;
 }
 
 }  // namespace
 
 void TGSD_File::Decode_File() {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(NameFile_GSD, ec)) return;
-  ParseLines(*this, platform::DecodeToTextLines(ReadGsdBytes(NameFile_GSD)), true);
+  std::optional<std::string> bytes = ReadGsdBytes(NameFile_GSD);
+  if (!bytes) return;
+  if (std::optional<Refusal> refused = ParseLines(*this, platform::DecodeToTextLines(std::move(*bytes)), true)) {
+    throw GsdError(NameFile_GSD, refused->line, std::move(refused->message));
+  }
 }
 
 void TGSD_File::DecodeLines(const std::vector<std::string>& lines) {
-  ParseLines(*this, platform::TextLines::Of(lines), false);
+  if (std::optional<Refusal> refused = ParseLines(*this, platform::TextLines::Of(lines), false)) {
+    throw GsdError(NameFile_GSD, refused->line, std::move(refused->message));
+  }
 }
 
 }  // namespace profibus

@@ -1,13 +1,18 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/file_fault.h"
@@ -138,6 +143,55 @@ TEST(Files, ReadIsBounded) {
   EXPECT_EQ(platform::ReadFileBytes(file, 100).size(), 100u);
   EXPECT_THROW(platform::ReadFileBytes(file, 99), platform::FileError);
   EXPECT_THROW(platform::ReadFileBytes(dir.path() / "none"), platform::FileError);
+}
+
+// Without a size to go by (a pipe, a kernel file) the read goes on to the
+// end, past its first buffer, and only what it reads counts against the bound.
+TEST(Files, ReadTakesAllOfAFileOfUnknownSize) {
+  TempDir dir;
+  const auto pipe = dir.path() / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>('a' + i % 26);
+  std::thread writer([&] {
+    const int fd = ::open(pipe.c_str(), O_WRONLY);  // waits for the reader
+    for (std::size_t done = 0; fd >= 0 && done < bytes.size();) {
+      const ssize_t n = ::write(fd, bytes.data() + done, std::min<std::size_t>(bytes.size() - done, 7000));
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+  });
+  const std::string read = platform::ReadFileBytes(pipe);
+  writer.join();
+  EXPECT_EQ(read, bytes);
+  EXPECT_NE(platform::ReadFileBytes("/proc/self/status").find("\nPid:"), std::string::npos);
+  // A sysfs file gives its size as 4096, more than the bound, and holds a few bytes.
+  const std::filesystem::path online = "/sys/devices/system/cpu/online";
+  if (std::filesystem::exists(online)) EXPECT_FALSE(platform::ReadFileBytes(online, 64).empty());
+}
+
+// Only a regular file is read; anything else at the path is nothing, at once.
+TEST(Files, RegularFileReadSkipsWhatIsNotARegularFile) {
+  TempDir dir;
+  const auto file = dir.Write("a.gsd", "0123456789");
+  std::filesystem::create_symlink(file, dir.path() / "link.gsd");
+  EXPECT_EQ(platform::ReadRegularFileBytes(file), "0123456789");
+  EXPECT_EQ(platform::ReadRegularFileBytes(dir.path() / "link.gsd"), "0123456789");
+  EXPECT_EQ(platform::ReadRegularFileBytes(file, 10), "0123456789");
+  try {
+    platform::ReadRegularFileBytes(file, 9);
+    FAIL() << "read past the bound";
+  } catch (const platform::FileError& error) {
+    EXPECT_EQ(error.error_number(), EFBIG);
+    EXPECT_EQ(error.step(), "read");
+  }
+  const auto pipe = dir.path() / "pipe.gsd";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // no writer: opening must not wait for one
+  for (const std::filesystem::path& path :
+       {dir.path() / "none.gsd", dir.path(), pipe, std::filesystem::path("/dev/null"), std::filesystem::path()}) {
+    EXPECT_EQ(platform::ReadRegularFileBytes(path), std::nullopt) << path;
+  }
 }
 
 TEST(Files, CopyReplacesTheTarget) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -340,7 +342,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, GsdRefused, testing::ValuesIn(kRefusedCases),
 
 TEST(GsdDecodeFile, MissingFileOrFolderKeepsTheConstructorValues) {
   test_support::TempDir dir;
-  for (const auto& path : {dir.path() / "absent.gsd", dir.path(), std::filesystem::path()}) {
+  const auto pipe = dir.path() / "pipe.gsd";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);  // no writer: nothing waits for one
+  for (const auto& path : {dir.path() / "absent.gsd", dir.path(), std::filesystem::path(), pipe,
+                           std::filesystem::path("/dev/null")}) {
     TGSD_File gsd;
     gsd.NameFile_GSD = path;
     EXPECT_NO_THROW(gsd.Decode_File());
