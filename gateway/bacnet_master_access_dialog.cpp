@@ -5,6 +5,10 @@
 #include <QScreen>
 #include <QTabWidget>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/language.h"
 #include "core/program_state.h"
 #include "gateway/bacnet_master_check.h"
@@ -104,7 +108,7 @@ void TFBACnetAccess::FormCreate() {
   connect(Btn_InsRow, &QPushButton::clicked, this, &TFBACnetAccess::Btn_InsRowClick);
 
   Set_Lang();
-  const std::vector<std::string> positions = NumberItems(gateway::kPositionItems);
+  const auto positions = std::make_shared<const std::vector<std::string>>(NumberItems(gateway::kPositionItems));
   ACG1->SetColumnItems(rc::kPosition, positions);
   ACG2->SetColumnItems(wc::kPosition, positions);
 }

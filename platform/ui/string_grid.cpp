@@ -130,8 +130,10 @@ class GridDelegate : public QStyledItemDelegate {
     auto* combo = new QComboBox(parent);
     combo->setEditable(column.editor == ColumnEditor::kCombo);
     QStringList items;
-    items.reserve(static_cast<qsizetype>(column.items.size()));
-    for (const std::string& text : column.items) items << Q(text);
+    if (column.items != nullptr) {
+      items.reserve(static_cast<qsizetype>(column.items->size()));
+      for (const std::string& text : *column.items) items << Q(text);
+    }
     combo->addItems(items);
     combo->setMaxVisibleItems(20);
     if (combo->isEditable()) {
@@ -453,9 +455,13 @@ ColumnEditor StringGrid::ColumnEditorOf(int col) const {
   return column != nullptr ? column->editor : ColumnEditor::kReadOnly;
 }
 
-void StringGrid::SetColumnItems(int col, const std::vector<std::string>& items) {
+void StringGrid::SetColumnItems(int col, std::vector<std::string> items) {
+  SetColumnItems(col, std::make_shared<const std::vector<std::string>>(std::move(items)));
+}
+
+void StringGrid::SetColumnItems(int col, std::shared_ptr<const std::vector<std::string>> items) {
   if (ColumnAt(col) == nullptr) return;
-  columns_[static_cast<std::size_t>(col)].items = items;
+  columns_[static_cast<std::size_t>(col)].items = std::move(items);
 }
 
 void StringGrid::SetCheckTexts(int col, const std::string& checked, const std::string& unchecked) {

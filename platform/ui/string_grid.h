@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -96,7 +97,9 @@ class StringGrid : public QWidget {
   void SetColumnEditor(int col, ColumnEditor editor);
   ColumnEditor ColumnEditorOf(int col) const;
   // The choices of a kCombo or kList column.
-  void SetColumnItems(int col, const std::vector<std::string>& items);
+  void SetColumnItems(int col, std::vector<std::string> items);
+  // One list for many columns, the long ones kept once.
+  void SetColumnItems(int col, std::shared_ptr<const std::vector<std::string>> items);
   void SetCheckTexts(int col, const std::string& checked, const std::string& unchecked);
   // With false, a double click opens no editor in that column (typing still
   // does), for dialogs that run a picker on the double click.
@@ -148,7 +151,7 @@ class StringGrid : public QWidget {
 
   struct Column {
     ColumnEditor editor = ColumnEditor::kText;
-    std::vector<std::string> items;  // made Qt texts when an editor opens
+    std::shared_ptr<const std::vector<std::string>> items;  // made Qt texts when an editor opens
     QString checked = QStringLiteral("Y");
     QString unchecked = QStringLiteral("N");
     bool double_click_edits = true;

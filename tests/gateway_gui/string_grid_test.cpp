@@ -3,6 +3,7 @@
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -302,6 +303,10 @@ TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
   EXPECT_TRUE(view->horizontalHeader()->stretchLastSection());
   EXPECT_TRUE(view->isColumnHidden(1));
   EXPECT_EQ(view->geometry(), grid->rect());
+  QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5));
+  QApplication::sendEvent(view->viewport(), &right_click);
+  EXPECT_TRUE(menu.isVisible());
+  menu.hide();
 
   // Tab inside the table moves between its cells, so the walk goes in from both sides.
   for (const auto& [from, key] : {std::pair{before, Qt::Key_Tab}, std::pair{after, Qt::Key_Backtab}}) {
