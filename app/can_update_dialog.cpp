@@ -12,8 +12,8 @@
 #include "core/program_state.h"
 #include "core/variants.h"
 #include "platform/serial_port.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/first_show.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/title_panel.h"
 
@@ -43,7 +43,8 @@ void TFBootCAN::FormCreate() {
   CB_Com->setGeometry(12, 28, 280, 24);
   Btn_COM_List = new QPushButton(P_Page1);
   Btn_COM_List->setGeometry(300, 26, 36, 28);
-  platform::ui::AtFirstShow(Btn_COM_List, [this] { Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload)); });
+  platform::ui::AtFirstShow(Btn_COM_List,
+                            [this] { Btn_COM_List->setIcon(style()->standardIcon(QStyle::SP_BrowserReload)); });
   L_Baud = platform::ui::NewLabel(P_Page1, 12, 70);
   CB_CAN_Search = new QComboBox(P_Page1);
   CB_CAN_Search->setGeometry(12, 90, 180, 24);
