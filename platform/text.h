@@ -32,13 +32,14 @@ inline std::size_t FindEitherByte(std::string_view text, char a, char b, std::si
   for (; i + 8 <= text.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, text.data() + i, sizeof word);
+    // The first byte in the lowest place, so that the lowest mark is the first match.
+    if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
     const uint64_t x = word ^ pattern_a;
     const uint64_t y = word ^ pattern_b;
     // The high bit of each zero byte of x or y; a false mark only ever lies above a true one.
     const uint64_t zero = (((x - kOnes) & ~x) | ((y - kOnes) & ~y)) & kHigh;
     if (zero != 0) {
-      const int bit = std::endian::native == std::endian::little ? std::countr_zero(zero) : std::countl_zero(zero);
-      return i + static_cast<std::size_t>(bit) / 8;
+      return i + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
     }
   }
   while (i < text.size() && text[i] != a && text[i] != b) ++i;

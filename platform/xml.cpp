@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <sstream>
 
 #include "platform/file_place.h"
@@ -75,6 +76,8 @@ std::optional<std::string> XmlNode::Attribute(std::string_view name) const {
 }
 
 std::uint64_t XmlNode::Attributes(std::span<const std::string_view> names, std::span<std::string_view> values) const {
+  // A caller's table, never a file's: more names than the mask or the values hold is a fault here.
+  assert(names.size() <= values.size() && names.size() <= kMaxAttributeNames);
   const std::size_t count = std::min({names.size(), values.size(), kMaxAttributeNames});
   std::uint64_t found = 0;
   if (count == 0) return found;

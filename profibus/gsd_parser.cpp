@@ -821,18 +821,22 @@ std::optional<std::string> ReadGsdBytes(const std::filesystem::path& file) {
 // returned, for the caller to throw: an exception thrown from deep inside the
 // passes costs many times more to unwind.
 std::optional<Refusal> ParseLines(TGSD_File& gsd, platform::TextLines lines, bool own_ident) {
-  // The copy leaves out the file name, which the passes do not read: a path
-  // costs a list of its components to copy.
+  // The copy leaves out the file name and the old text, which the passes do
+  // not read: the text may be megabytes and is replaced below.
   std::filesystem::path name = std::move(gsd.NameFile_GSD);
-  const auto restore_name = [&] { gsd.NameFile_GSD = std::move(name); };
+  platform::TextLines text = std::move(gsd.File_GSD);
+  const auto restore = [&] {
+    gsd.NameFile_GSD = std::move(name);
+    gsd.File_GSD = std::move(text);
+  };
   TGSD_File work;
   try {
     work = gsd;
   } catch (...) {
-    restore_name();
+    restore();
     throw;
   }
-  restore_name();
+  restore();
   if (own_ident) work.Ident_Number = 0;
   work.File_GSD = std::move(lines);
   Parser parser(work, work.File_GSD);

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QLibrary>
+#include <QtGlobal>
 #include <QTimer>
 #include <QUrl>
 
@@ -16,7 +17,10 @@ namespace {
 decltype(&TesslarNewHttpTransfer) TransferFactory() {
   static const auto factory = [] {
     QLibrary module(QCoreApplication::applicationDirPath() + QStringLiteral("/" TESSLAR_HTTP_MODULE));
-    return reinterpret_cast<decltype(&TesslarNewHttpTransfer)>(module.resolve("TesslarNewHttpTransfer"));
+    const auto found = reinterpret_cast<decltype(&TesslarNewHttpTransfer)>(module.resolve("TesslarNewHttpTransfer"));
+    // A broken installation rather than a network failure: say so on the error output.
+    if (found == nullptr) qWarning("HTTP module not loaded: %s", qUtf8Printable(module.errorString()));
+    return found;
   }();
   return factory;
 }

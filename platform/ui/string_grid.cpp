@@ -284,7 +284,7 @@ void StringGrid::MakeView() {
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
   if (select_rows_) view_->setSelectionBehavior(QAbstractItemView::SelectRows);
   view_->setWordWrap(false);
-  if (edit_triggers_set_) ApplyEditTriggers();
+  ApplyEditTriggers();  // a writable grid's triggers are a fresh table's
   if (popup_ != nullptr) view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
   view_->setColumnCount(ColCount());
@@ -508,7 +508,6 @@ void StringGrid::SetPopupMenu(QMenu* menu) {
 
 void StringGrid::SetReadOnly(bool read_only) {
   read_only_ = read_only;
-  edit_triggers_set_ = true;
   if (view_ != nullptr) ApplyEditTriggers();
 }
 

@@ -11,6 +11,8 @@
 // either way.
 #pragma once
 
+#include <QMenu>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -25,7 +27,6 @@
 
 #include "platform/cell_table.h"
 
-class QMenu;
 class QTableWidget;
 
 namespace platform::ui {
@@ -168,14 +169,13 @@ class StringGrid : public QWidget {
 
   std::vector<Column> columns_;
   bool read_only_ = false;
-  bool edit_triggers_set_ = false;
   HintHandler hint_;
   // Every cell while there is no view; once there is, only the size (the
   // items hold the texts).
   platform::CellTable cells_;
   bool stretch_last_ = false;
   bool select_rows_ = false;
-  QMenu* popup_ = nullptr;
+  QPointer<QMenu> popup_;
   int current_col_ = -1;
   int current_row_ = 0;
   GridView* view_ = nullptr;

@@ -303,6 +303,7 @@ TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
   EXPECT_TRUE(view->horizontalHeader()->stretchLastSection());
   EXPECT_TRUE(view->isColumnHidden(1));
   EXPECT_EQ(view->geometry(), grid->rect());
+  EXPECT_EQ(view->editTriggers(), table.editTriggers());  // never set read-only: a fresh table's
   QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5));
   QApplication::sendEvent(view->viewport(), &right_click);
   EXPECT_TRUE(menu.isVisible());
