@@ -7,7 +7,7 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/language.h"

@@ -12,14 +12,16 @@
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
 #include <QShowEvent>
-#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyledItemDelegate>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QScopedValueRollback>
+#include <QTableView>
 #include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/ui/message_box.h"
@@ -44,6 +46,13 @@ std::vector<std::string> NumberItems(int32_t count) {
   for (int32_t i = 0; i < count; ++i) items.push_back(std::to_string(i));
   return items;
 }
+
+namespace {
+
+// Ctrl+Tab forwards and Ctrl+Shift+Tab backwards: keys that always leave the grid.
+std::optional<bool> LeavingKey(const QKeyEvent& event);
+
+}  // namespace
 
 class GridDelegate : public QStyledItemDelegate {
  public:
@@ -104,6 +113,9 @@ class GridDelegate : public QStyledItemDelegate {
   }
 
  protected:
+  // An editor hands Ctrl+Tab on to the window, as the table does.
+  bool eventFilter(QObject* object, QEvent* event) override;
+
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
     const StringGrid::Column* column = grid_->ColumnAt(index.column());
@@ -185,12 +197,144 @@ class GridDelegate : public QStyledItemDelegate {
   StringGrid* grid_;
 };
 
-// The Qt table of a grid, made when the grid is first shown or asked for.
-class GridView : public QTableWidget {
+// The cells of a grid as Qt sees them: texts become Qt's only here.
+class GridModel : public QAbstractTableModel {
  public:
-  explicit GridView(StringGrid* grid) : QTableWidget(grid), grid_(grid) {}
+  explicit GridModel(StringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    return Q(grid_->cells_.Cells(index.column(), index.row() + 1));
+  }
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return Q(grid_->cells_.Cells(section, 0));
+    return QAbstractTableModel::headerData(section, orientation, role);
+  }
+
+  bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+    if (role != Qt::EditRole || !index.isValid()) return false;
+    grid_->SetEditedCell(index.column(), index.row() + 1, value.toString());
+    return true;
+  }
+
+  Qt::ItemFlags flags(const QModelIndex& index) const override {
+    if (!index.isValid()) return Qt::NoItemFlags;
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
+           Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+  }
+
+  void CellChanged(int col, int row) {
+    if (row == 0) {
+      emit headerDataChanged(Qt::Horizontal, col, col);
+    } else {
+      const QModelIndex cell = index(row - 1, col);
+      emit dataChanged(cell, cell);
+    }
+  }
+  void RowsChanged(int first_row, int last_row) {
+    if (first_row > last_row || cols_ == 0) return;
+    emit dataChanged(index(first_row - 1, 0), index(last_row - 1, cols_ - 1));
+  }
+
+  // The grid's cells have taken a new size: the views are told, one
+  // dimension at a time, with cells past the end reading as empty meanwhile.
+  void SyncSize() {
+    const int cols = grid_->ColCount();
+    const int rows = grid_->RowCount() - 1;
+    if (cols < cols_) {
+      beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
+      cols_ = cols;
+      endRemoveColumns();
+    }
+    if (rows < rows_) {
+      beginRemoveRows(QModelIndex(), rows, rows_ - 1);
+      rows_ = rows;
+      endRemoveRows();
+    }
+    if (cols > cols_) {
+      beginInsertColumns(QModelIndex(), cols_, cols - 1);
+      cols_ = cols;
+      endInsertColumns();
+    }
+    if (rows > rows_) {
+      beginInsertRows(QModelIndex(), rows_, rows - 1);
+      rows_ = rows;
+      endInsertRows();
+    }
+  }
+
+ private:
+  StringGrid* grid_;
+  // The size the views know.
+  int cols_ = grid_->ColCount();
+  int rows_ = grid_->RowCount() - 1;
+};
+
+// The Qt table of a grid, made when the grid is first shown or asked for.
+class GridView : public QTableView {
+ public:
+  explicit GridView(StringGrid* grid) : QTableView(grid), grid_(grid) {}
+
+  // Focus to the window's next or previous control.
+  void Leave(bool next) { QWidget::focusNextPrevChild(next); }
+
+  // The last cell Tab reaches (or, backwards, the first) is current, or there is no cell at all.
+  bool AtEdge(bool next) const {
+    const QAbstractItemModel* cells = model();
+    const int rows = cells->rowCount();
+    int first_col = -1;
+    int last_col = -1;
+    for (int col = 0; col < cells->columnCount(); ++col) {
+      if (isColumnHidden(col)) continue;
+      if (first_col < 0) first_col = col;
+      last_col = col;
+    }
+    if (rows == 0 || first_col < 0) return true;
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return false;
+    if (next) return current.row() == rows - 1 && current.column() >= last_col;
+    return current.row() == 0 && current.column() <= first_col;
+  }
 
  protected:
+  bool focusNextPrevChild(bool next) override {
+    if (AtEdge(next)) return QWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
+  }
+
+  void keyPressEvent(QKeyEvent* event) override {
+    if (const std::optional<bool> next = LeavingKey(*event)) {
+      Leave(*next);
+      event->accept();
+      return;
+    }
+    QTableView::keyPressEvent(event);
+  }
+
+  void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+    const bool next = hint == QAbstractItemDelegate::EditNextItem;
+    if ((next || hint == QAbstractItemDelegate::EditPreviousItem) && AtEdge(next)) {
+      QTableView::closeEditor(editor, QAbstractItemDelegate::NoHint);
+      Leave(next);
+      return;
+    }
+    QTableView::closeEditor(editor, hint);
+  }
+
+  // Taking the focus, the current cell shows as selected, as a click would
+  // show it: a style may draw no focus frame until a key has moved the focus.
+  void focusInEvent(QFocusEvent* event) override {
+    QTableView::focusInEvent(event);
+    const QModelIndex current = currentIndex();
+    if (current.isValid() && !selectionModel()->hasSelection()) {
+      selectionModel()->select(current, selectionCommand(current) | QItemSelectionModel::Select);
+    }
+  }
+
   bool viewportEvent(QEvent* event) override {
     if (event->type() == QEvent::ToolTip && grid_->hint_) {
       const auto* help = static_cast<QHelpEvent*>(event);
@@ -203,12 +347,36 @@ class GridView : public QTableWidget {
       }
       return true;
     }
-    return QTableWidget::viewportEvent(event);
+    return QTableView::viewportEvent(event);
   }
 
  private:
   StringGrid* grid_;
 };
+
+namespace {
+
+std::optional<bool> LeavingKey(const QKeyEvent& event) {
+  if ((event.modifiers() & Qt::ControlModifier) == 0) return std::nullopt;
+  if (event.key() == Qt::Key_Backtab) return false;
+  if (event.key() == Qt::Key_Tab) return (event.modifiers() & Qt::ShiftModifier) == 0;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && grid_->view_ != nullptr) {
+    if (const std::optional<bool> next = LeavingKey(*static_cast<QKeyEvent*>(event))) {
+      auto* editor = qobject_cast<QWidget*>(object);
+      emit commitData(editor);
+      emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+      grid_->view_->Leave(*next);
+      return true;
+    }
+  }
+  return QStyledItemDelegate::eventFilter(object, event);
+}
 
 StringGrid::StringGrid(QWidget* parent, int col_count, int row_count)
     : QWidget(parent), cells_(std::max(col_count, 0), std::max(row_count, 1)) {
@@ -218,7 +386,7 @@ StringGrid::StringGrid(QWidget* parent, int col_count, int row_count)
   SetColumnEditor(0, ColumnEditor::kReadOnly);
 }
 
-QTableWidget* StringGrid::View() {
+QTableView* StringGrid::View() {
   if (view_ == nullptr) MakeView();
   return view_;
 }
@@ -229,6 +397,10 @@ void StringGrid::showEvent(QShowEvent* event) {
 }
 
 namespace {
+
+// Where the current cell goes when the cells past count go, as Qt moves it:
+// to the last one left, or none when none is left.
+int KeptInside(int current, int count) { return current < count ? current : count - 1; }
 
 // A table's size hints are those of its scroll area, which costs little to
 // make: so layouts that ask before the table is made (a tab page added, a
@@ -248,31 +420,20 @@ QSize StringGrid::minimumSizeHint() const {
   return view_ != nullptr ? view_->minimumSizeHint() : ScrollAreaHints(*this).second;
 }
 
-namespace {
-
-// The nearest widget before widget in its window's focus chain that Tab can
-// reach; none when widget comes first.
-QWidget* PreviousTabStop(QWidget* widget) {
-  for (QWidget* w = widget->previousInFocusChain(); w != nullptr && w != widget; w = w->previousInFocusChain()) {
-    if (w->isWindow()) return nullptr;
-    if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->focusProxy() == nullptr) return w;
-  }
-  return nullptr;
-}
-
-}  // namespace
-
 void StringGrid::MakeView() {
   view_ = new GridView(this);
+  // A new widget comes last in its window's focus chain: the table takes the
+  // grid's place instead, wherever the grid stands.
+  setFocusPolicy(Qt::StrongFocus);
+  QWidget::setTabOrder(this, view_);
+  setFocusPolicy(Qt::NoFocus);
+  setFocusProxy(view_);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
-  // The table takes the grid's place in the Tab order, which its creation
-  // would have put last in the window.
-  if (QWidget* before = PreviousTabStop(this)) QWidget::setTabOrder(before, view_);
-  setFocusProxy(view_);
 
-  view_->setItemDelegate(new GridDelegate(this));
+  auto* delegate = new GridDelegate(this);
+  view_->setItemDelegate(delegate);
   QHeaderView* rows = view_->verticalHeader();
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -287,149 +448,138 @@ void StringGrid::MakeView() {
   ApplyEditTriggers();  // a writable grid's triggers are a fresh table's
   if (popup_ != nullptr) view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  view_->setColumnCount(ColCount());
-  view_->setRowCount(RowCount() - 1);
-  {
-    const QSignalBlocker quiet(view_->model());  // headers change nothing shown
-    for (int col = 0; col < ColCount(); ++col) {
-      view_->setHorizontalHeaderItem(col, new QTableWidgetItem(Q(cells_.Cells(col, 0))));
-    }
-  }
-  FillItems();
+  model_ = new GridModel(this);
+  view_->setModel(model_);
   for (int col = 0; col < ColCount(); ++col) {
     const Column& column = columns_[static_cast<std::size_t>(col)];
     if (column.width >= 0) view_->setColumnWidth(col, column.width);
     if (column.hidden) view_->setColumnHidden(col, true);
   }
-  if (current_col_ >= 0 && IsDataRow(current_row_)) view_->setCurrentCell(current_row_ - 1, current_col_);
+  ShowCurrent();
 
-  connect(view_, &QTableWidget::cellClicked, this, [this](int row, int col) { emit ClickCell(col, row + 1); });
-  connect(view_, &QTableWidget::cellDoubleClicked, this,
-          [this](int row, int col) { emit DblClickCell(col, row + 1); });
-  connect(view_, &QTableWidget::currentCellChanged, this,
-          [this](int row, int col, int previous_row, int previous_col) {
-            emit CurrentCellChange(col, row + 1, previous_col, previous_row + 1);
-          });
+  connect(view_, &QAbstractItemView::clicked, this,
+          [this](const QModelIndex& index) { emit ClickCell(index.column(), index.row() + 1); });
+  connect(view_, &QAbstractItemView::doubleClicked, this,
+          [this](const QModelIndex& index) { emit DblClickCell(index.column(), index.row() + 1); });
+  // Clicks and keys move the table's current cell; the grid takes it.
+  connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& now) {
+    if (syncing_) return;
+    if (now.isValid()) {
+      MoveCurrent(now.column(), now.row() + 1);
+    } else {
+      MoveCurrent(-1, 0);
+    }
+  });
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (popup_ != nullptr) popup_->popup(view_->viewport()->mapToGlobal(at));
   });
   updateGeometry();
 }
 
+void StringGrid::MoveCurrent(int col, int row) {
+  if (col < 0 || col >= ColCount() || !IsDataRow(row)) {
+    col = -1;
+    row = 0;
+  }
+  const int previous_col = current_col_;
+  const int previous_row = current_row_;
+  current_col_ = col;
+  current_row_ = row;
+  if (view_ != nullptr) ShowCurrent();
+  if (col != previous_col || row != previous_row) emit CurrentCellChange(col, row, previous_col, previous_row);
+}
+
+void StringGrid::ShowCurrent() {
+  const QModelIndex current = current_col_ >= 0 ? model_->index(current_row_ - 1, current_col_) : QModelIndex();
+  if (view_->currentIndex() == current) return;
+  const QScopedValueRollback<bool> quiet(syncing_, true);
+  if (current.isValid()) {
+    view_->setCurrentIndex(current);
+  } else {
+    view_->selectionModel()->clear();
+  }
+}
+
+void StringGrid::Resize(int col_count, int row_count, const std::function<void()>& change) {
+  const int current_col = current_col_ >= 0 ? KeptInside(current_col_, col_count) : -1;
+  const int current_row = current_col >= 0 ? KeptInside(current_row_, row_count) : 0;
+  change();
+  if (model_ != nullptr) {
+    const QScopedValueRollback<bool> quiet(syncing_, true);
+    model_->SyncSize();
+  }
+  MoveCurrent(current_col, current_row);
+}
+
 void StringGrid::SetColCount(int col_count) {
   col_count = std::max(col_count, 0);
-  const int old = ColCount();
+  if (col_count == ColCount()) return;
   platform::CellTable cells(col_count, RowCount());
-  if (view_ == nullptr) {
-    for (int row = 0; row < RowCount(); ++row) {
-      for (int col = 0; col < std::min(old, col_count); ++col) cells.SetCells(col, row, cells_.Cells(col, row));
-    }
+  for (int row = 0; row < RowCount(); ++row) {
+    for (int col = 0; col < std::min(ColCount(), col_count); ++col) cells.SetCells(col, row, cells_.Cells(col, row));
   }
-  cells_ = std::move(cells);
-  columns_.resize(static_cast<std::size_t>(col_count));
-  if (view_ == nullptr) return;
-  view_->setColumnCount(col_count);
-  {
-    const QSignalBlocker quiet(view_->model());  // empty headers change nothing shown
-    for (int col = old; col < col_count; ++col) view_->setHorizontalHeaderItem(col, new QTableWidgetItem());
-  }
-  FillItems();
+  Resize(col_count, RowCount(), [&] {
+    cells_ = std::move(cells);
+    columns_.resize(static_cast<std::size_t>(col_count));
+  });
 }
 
 void StringGrid::SetRowCount(int row_count) {
-  cells_.SetRowCount(std::max(row_count, 1));
-  if (view_ == nullptr) return;
-  view_->setRowCount(RowCount() - 1);
-  FillItems();
+  row_count = std::max(row_count, 1);
+  if (row_count == RowCount()) return;
+  Resize(ColCount(), row_count, [&] { cells_.SetRowCount(row_count); });
 }
 
-// Every cell has an item, so that every cell can be edited and read alike.
-void StringGrid::FillItems() {
-  const QSignalBlocker quiet(view_->model());  // new items are no edits
-  for (int r = 0; r < view_->rowCount(); ++r) {
-    for (int c = 0; c < view_->columnCount(); ++c) {
-      if (view_->item(r, c) != nullptr) continue;
-      auto* cell = new QTableWidgetItem();
-      if (const std::string& text = cells_.Cells(c, r + 1); !text.empty()) cell->setText(Q(text));
-      view_->setItem(r, c, cell);
-    }
-  }
-  // The items hold the texts from now on.
-  cells_ = platform::CellTable(ColCount(), RowCount());
-  view_->viewport()->update();
-}
-
-std::string StringGrid::Cells(int col, int row) const {
-  if (col < 0 || col >= ColCount()) return {};
-  if (view_ == nullptr) return cells_.Cells(col, row);
-  if (row == 0) return U(view_->horizontalHeaderItem(col)->text());
-  if (!IsDataRow(row)) return {};
-  return U(view_->item(row - 1, col)->text());
-}
+std::string StringGrid::Cells(int col, int row) const { return cells_.Cells(col, row); }
 
 void StringGrid::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
-  if (view_ == nullptr) {
-    cells_.SetCells(col, row, text);
-  } else if (row == 0) {
-    view_->horizontalHeaderItem(col)->setText(Q(text));
-  } else {
-    view_->item(row - 1, col)->setText(Q(text));
-  }
+  if (cells_.Cells(col, row) == text) return;
+  cells_.SetCells(col, row, text);
+  if (model_ != nullptr) model_->CellChanged(col, row);
+}
+
+void StringGrid::SetEditedCell(int col, int row, const QString& text) {
+  if (text == Q(cells_.Cells(col, row))) return;
+  SetCells(col, row, U(text));
 }
 
 void StringGrid::Load(const platform::CellTable& table) {
-  if (view_ == nullptr) {
-    platform::CellTable cells = table;  // its header row is never read: the headers stay
-    cells.SetRowCount(std::max(table.RowCount(), 1));
-    for (int col = 0; col < cells.ColCount(); ++col) cells.SetCells(col, 0, Cells(col, 0));
+  const int col_count = table.ColCount();
+  const int row_count = std::max(table.RowCount(), 1);
+  // A current cell the new table does not hold is gone, not moved.
+  if (current_col_ >= col_count || current_row_ >= row_count) MoveCurrent(-1, 0);
+  platform::CellTable cells = table;  // its header row is never read: the headers stay
+  cells.SetRowCount(row_count);
+  for (int col = 0; col < col_count; ++col) cells.SetCells(col, 0, cells_.Cells(col, 0));
+  Resize(col_count, row_count, [&] {
     cells_ = std::move(cells);
-    columns_.resize(static_cast<std::size_t>(ColCount()));
-    return;
-  }
-  const bool updates = view_->updatesEnabled();
-  view_->setUpdatesEnabled(false);
-  if (table.ColCount() != ColCount()) SetColCount(table.ColCount());
-  SetRowCount(std::max(table.RowCount(), 1));
-  for (int row = 1; row < RowCount(); ++row) {
-    for (int col = 0; col < ColCount(); ++col) {
-      const QString text = Q(table.Cells(col, row));
-      QTableWidgetItem* cell = view_->item(row - 1, col);
-      if (cell->text() != text) cell->setText(text);
-    }
-  }
-  view_->setUpdatesEnabled(updates);
+    columns_.resize(static_cast<std::size_t>(col_count));
+  });
+  if (model_ != nullptr) model_->RowsChanged(1, RowCount() - 1);
 }
 
-platform::CellTable StringGrid::Table() const {
-  if (view_ == nullptr) return cells_;
-  platform::CellTable table(ColCount(), RowCount());
-  for (int row = 0; row < RowCount(); ++row) {
-    for (int col = 0; col < ColCount(); ++col) table.SetCells(col, row, Cells(col, row));
-  }
-  return table;
-}
+platform::CellTable StringGrid::Table() const { return cells_; }
 
 void StringGrid::Reset() {
-  platform::CellTable table(ColCount(), RowCount());
-  table.Reset();
-  Load(table);
+  cells_.Reset();
+  if (model_ != nullptr) model_->RowsChanged(1, RowCount() - 1);
 }
 
-int StringGrid::TableEnd(int key_col) const { return Table().TableEnd(key_col); }
+int StringGrid::TableEnd(int key_col) const { return cells_.TableEnd(key_col); }
 
-bool StringGrid::RowHasText(int row) const { return Table().RowHasText(row); }
+bool StringGrid::RowHasText(int row) const { return cells_.RowHasText(row); }
 
 void StringGrid::DeleteRow(int row) {
-  platform::CellTable table = Table();
-  table.DeleteRow(row);
-  Load(table);
+  if (!IsDataRow(row)) return;
+  cells_.DeleteRow(row);
+  if (model_ != nullptr) model_->RowsChanged(row, RowCount() - 1);
 }
 
 void StringGrid::InsertRow(int row) {
-  platform::CellTable table = Table();
-  table.InsertRow(row);
-  Load(table);
+  if (!IsDataRow(row)) return;
+  cells_.InsertRow(row);
+  if (model_ != nullptr) model_->RowsChanged(row, RowCount() - 1);
 }
 
 bool StringGrid::ConfirmDeleteRow(int row, const std::string& question) {
@@ -527,24 +677,13 @@ void StringGrid::ToggleCheck(int col, int row) {
   SetCells(col, row, U(checked ? column->unchecked : column->checked));
 }
 
-int StringGrid::SelectedRow() const {
-  if (view_ == nullptr) return current_col_ >= 0 ? current_row_ : 0;
-  return view_->currentRow() >= 0 && view_->currentColumn() >= 0 ? view_->currentRow() + 1 : 0;
-}
+int StringGrid::SelectedRow() const { return current_row_; }
 
-int StringGrid::SelectedCol() const {
-  if (view_ == nullptr) return current_col_;
-  return view_->currentRow() >= 0 ? view_->currentColumn() : -1;
-}
+int StringGrid::SelectedCol() const { return current_col_; }
 
 void StringGrid::SelectCell(int col, int row) {
   if (col < 0 || col >= ColCount() || !IsDataRow(row)) return;
-  if (view_ != nullptr) {
-    view_->setCurrentCell(row - 1, col);
-  } else {
-    current_col_ = col;
-    current_row_ = row;
-  }
+  MoveCurrent(col, row);
 }
 
 void StringGrid::CommitOpenEditor() {

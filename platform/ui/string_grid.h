@@ -1,14 +1,18 @@
-// The grid of the table dialogs, over a QTableWidget. Cells are addressed as
-// Cells(col, row) with row 0 the fixed header row and data rows from 1, so
-// the numbers match the tables and their files; Qt's own row numbers
-// (View()->rowCount(), item()) are one less and are not meant for dialogs.
+// The grid of the table dialogs. Cells are addressed as Cells(col, row) with
+// row 0 the fixed header row and data rows from 1, so the numbers match the
+// tables and their files; Qt's own row numbers (View()->model()) are one less
+// and are not meant for dialogs.
 // Column 0 starts as a read-only column (the row number); every other column
 // starts as free text. A list-only or check-box cell keeps a text that is not
 // one of its choices until the user picks another.
-// Until it is first shown or laid out (or View() is asked for), the grid keeps
-// its texts and settings in itself and makes no Qt table at all, so that the
-// windows created at start cost little; the interface reads and writes alike
-// either way.
+// The grid keeps its texts (as the bytes given, UTF-8 or not), settings and
+// current cell itself; the Qt table, a view over a model of those cells, is
+// made only when the grid is first shown (or View() is asked for), so that
+// the windows created at start cost little. Every member reads, writes and
+// signals alike whether the table is made yet or not.
+// Tab and the arrow keys move between the cells; Tab past the last cell,
+// Shift+Tab before the first, and Ctrl+Tab or Ctrl+Shift+Tab from any cell
+// move on to the window's next or previous control.
 #pragma once
 
 #include <QMenu>
@@ -27,7 +31,7 @@
 
 #include "platform/cell_table.h"
 
-class QTableWidget;
+class QTableView;
 
 namespace platform::ui {
 
@@ -50,6 +54,7 @@ std::vector<std::string> ListItems(std::span<const std::string_view> texts);
 std::vector<std::string> NumberItems(int32_t count);
 
 class GridDelegate;
+class GridModel;
 class StringGrid;
 
 // A grid named name with rows data rows that fills page, a tab page, edge to edge.
@@ -65,7 +70,7 @@ class StringGrid : public QWidget {
   StringGrid(QWidget* parent, int col_count, int row_count);
 
   // The Qt table behind the grid, made at the first call.
-  QTableWidget* View();
+  QTableView* View();
   bool HasView() const { return view_ != nullptr; }
   // The table's, whether it is made yet or not.
   QSize sizeHint() const override;
@@ -148,6 +153,7 @@ class StringGrid : public QWidget {
 
  private:
   friend class GridDelegate;
+  friend class GridModel;
   friend class GridView;
 
   struct Column {
@@ -163,15 +169,21 @@ class StringGrid : public QWidget {
   bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
   const Column* ColumnAt(int col) const;
   void MakeView();
-  // Gives every cell without an item one, holding its text in cells_.
-  void FillItems();
   void ApplyEditTriggers();
+  // The one place the current cell changes: outside the cells it becomes
+  // none; the table follows and CurrentCellChange tells a change.
+  void MoveCurrent(int col, int row);
+  // change gives the cells a new size; the table follows and the current cell stays inside.
+  void Resize(int col_count, int row_count, const std::function<void()>& change);
+  // The table's current cell made the grid's.
+  void ShowCurrent();
+  // A cell's text as the user left it; an unchanged text keeps the bytes it was read with.
+  void SetEditedCell(int col, int row, const QString& text);
 
   std::vector<Column> columns_;
   bool read_only_ = false;
   HintHandler hint_;
-  // Every cell while there is no view; once there is, only the size (the
-  // items hold the texts).
+  // Every cell, the header row included, with or without a table.
   platform::CellTable cells_;
   bool stretch_last_ = false;
   bool select_rows_ = false;
@@ -179,6 +191,8 @@ class StringGrid : public QWidget {
   int current_col_ = -1;
   int current_row_ = 0;
   GridView* view_ = nullptr;
+  GridModel* model_ = nullptr;
+  bool syncing_ = false;  // the grid itself moves the table's current cell
 };
 
 // Before OK saves: when a grid holds text at or past its table end, asks

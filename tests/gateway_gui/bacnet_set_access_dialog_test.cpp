@@ -9,7 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -78,7 +78,7 @@ class SetAccessDialog : public test_support::ProjectTest {
 
   // The user's choice in a drop-down cell.
   static void Pick(StringGrid* grid, int c, int row, const char* text) {
-    grid->View()->editItem(grid->View()->item(row - 1, c));
+    grid->View()->edit(grid->View()->model()->index(row - 1, c));
     auto* combo = qobject_cast<QComboBox*>(grid->View()->indexWidget(grid->View()->model()->index(row - 1, c)));
     ASSERT_NE(combo, nullptr);
     const int index = combo->findText(QString::fromUtf8(text));
@@ -224,13 +224,13 @@ TEST_F(SetAccessDialog, EditAndViewModesShowDifferently) {
   EXPECT_FALSE(dialog->Btn_Cancel->isHidden());
   EXPECT_FALSE(dialog->Btn_DelRow->isHidden());
   // The position lists follow the byte counts; an empty one for no bytes.
-  Read()->View()->editItem(Read()->View()->item(0, col::kPosition));
+  Read()->View()->edit(Read()->View()->model()->index(0, col::kPosition));
   auto* positions = qobject_cast<QComboBox*>(Read()->View()->indexWidget(Read()->View()->model()->index(0, col::kPosition)));
   ASSERT_NE(positions, nullptr);
   EXPECT_EQ(positions->count(), 3);
   EXPECT_EQ(positions->itemText(2), "2");
   emit Read()->View()->itemDelegate()->closeEditor(positions, QAbstractItemDelegate::NoHint);
-  Write()->View()->editItem(Write()->View()->item(0, col::kPosition));
+  Write()->View()->edit(Write()->View()->model()->index(0, col::kPosition));
   auto* none = qobject_cast<QComboBox*>(Write()->View()->indexWidget(Write()->View()->model()->index(0, col::kPosition)));
   ASSERT_NE(none, nullptr);
   EXPECT_EQ(none->count(), 0);

@@ -1,6 +1,7 @@
 #include "platform/ui/string_grid.h"
 
 #include <QAbstractItemDelegate>
+#include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -9,18 +10,21 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/ui/message_box.h"
+#include "platform/ui/qt_text.h"
 
 namespace {
 
@@ -53,7 +57,7 @@ class Grid : public testing::Test {
 
   // Opens the cell's editor as a double click would and returns it.
   QWidget* OpenEditor(int col, int row) {
-    grid.View()->editItem(grid.View()->item(row - 1, col));
+    grid.View()->edit(grid.View()->model()->index(row - 1, col));
     return grid.View()->indexWidget(grid.View()->model()->index(row - 1, col));
   }
   // Closes it as leaving the cell does.
@@ -78,9 +82,10 @@ TEST_F(Grid, CellsAreAddressedByColumnAndRowWithTheHeaderAsRowZero) {
   grid.SetCells(1, 0, "Name");
   grid.SetCells(2, 5, "last");
   EXPECT_EQ(grid.RowCount(), 6);
-  EXPECT_EQ(grid.View()->rowCount(), 5);  // Qt's rows are the data rows
-  EXPECT_EQ(grid.View()->horizontalHeaderItem(1)->text(), "Name");
-  EXPECT_EQ(grid.View()->item(4, 2)->text(), "last");
+  const QAbstractItemModel* model = grid.View()->model();
+  EXPECT_EQ(model->rowCount(), 5);  // Qt's rows are the data rows
+  EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
+  EXPECT_EQ(model->index(4, 2).data().toString(), "last");
   EXPECT_EQ(Column(0), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   EXPECT_EQ(grid.Cells(2, 6), "");
   grid.SetCells(2, 6, "outside");
@@ -196,7 +201,7 @@ TEST_F(Grid, CheckBoxesTickAndKeepForeignTexts) {
 
 // A long grid on the second page of a window, as the table dialogs hold
 // theirs: no Qt table is made before the page first shows, what is written
-// before reads back the same after, and every cell then has its item.
+// before reads back the same after, and the table shows it.
 TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
   constexpr int kRows = 2001;
   QWidget window;
@@ -248,14 +253,14 @@ TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
   pages->setCurrentWidget(second);
   QApplication::processEvents();
   ASSERT_TRUE(grid->HasView());
-  QTableWidget* view = grid->View();
-  EXPECT_EQ(view->rowCount(), kRows - 1);
-  ASSERT_NE(view->item(kRows - 2, kCheck), nullptr);
-  EXPECT_EQ(view->item(0, kText)->text(), "b");
-  EXPECT_EQ(view->item(kRows - 2, kCombo)->text(), "last");
-  EXPECT_EQ(view->horizontalHeaderItem(kText)->text(), "Name");
+  QTableView* view = grid->View();
+  const QAbstractItemModel* model = view->model();
+  EXPECT_EQ(model->rowCount(), kRows - 1);
+  EXPECT_EQ(model->index(0, kText).data().toString(), "b");
+  EXPECT_EQ(model->index(kRows - 2, kCombo).data().toString(), "last");
+  EXPECT_EQ(model->headerData(kText, Qt::Horizontal).toString(), "Name");
   EXPECT_EQ(view->columnWidth(1), 50);
-  EXPECT_EQ(view->currentRow(), 6);
+  EXPECT_EQ(view->currentIndex().row(), 6);
   EXPECT_EQ(view->editTriggers() & QAbstractItemView::AnyKeyPressed, QAbstractItemView::AnyKeyPressed);
   EXPECT_EQ(grid->Table(), before);
   platform::CellTable loaded_back = other.Table();
@@ -263,9 +268,9 @@ TEST(LongGrid, ReadsAlikeBeforeAndAfterItsWindowFirstShows) {
   EXPECT_EQ(loaded_back, before);
 
   int edits = 0;
-  QObject::connect(view, &QTableWidget::cellChanged, [&edits] { ++edits; });
+  QObject::connect(model, &QAbstractItemModel::dataChanged, [&edits] { ++edits; });
   grid->SetCells(kText, 5, "typed");
-  EXPECT_EQ(view->item(4, kText)->text(), "typed");
+  EXPECT_EQ(model->index(4, kText).data().toString(), "typed");
   EXPECT_EQ(edits, 1);
 }
 
@@ -286,7 +291,7 @@ TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
   const QSize minimum = grid->minimumSizeHint();
   EXPECT_FALSE(grid->HasView());
 
-  QTableWidget table(&window);
+  QTableView table(&window);
   table.hide();
   EXPECT_EQ(hint, table.sizeHint());
   EXPECT_EQ(minimum, table.minimumSizeHint());
@@ -295,7 +300,7 @@ TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
   window.activateWindow();
   QApplication::processEvents();
   ASSERT_TRUE(grid->HasView());
-  QTableWidget* view = grid->View();
+  QTableView* view = grid->View();
   EXPECT_EQ(grid->sizeHint(), hint);
   EXPECT_EQ(grid->minimumSizeHint(), minimum);
   EXPECT_EQ(view->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -367,3 +372,207 @@ TEST(GridItems, NumbersRunFromZeroAndNoCountGivesNone) {
 }
 
 }  // namespace
+
+// The same steps on a grid whose table is made before them and on one whose
+// table is made after them give the same cells, bytes, current cell and
+// signals, and the same table once both have one.
+namespace paired {
+
+struct Record {
+  StringGrid& grid;
+  std::vector<std::string>& log;
+
+  void Note(const std::string& line) const { log.push_back(line); }
+  void Cells() const {
+    const platform::CellTable table = grid.Table();
+    std::string line = "cells " + std::to_string(table.ColCount()) + "x" + std::to_string(table.RowCount());
+    for (int row = 0; row < table.RowCount(); ++row) {
+      for (int col = 0; col < table.ColCount(); ++col) {
+        EXPECT_EQ(grid.Cells(col, row), table.Cells(col, row));
+        line += " [" + table.Cells(col, row) + "]";
+      }
+    }
+    Note(line);
+    Note("current " + std::to_string(grid.SelectedCol()) + "," + std::to_string(grid.SelectedRow()));
+  }
+  // What the table shows: texts, headers, current cell, hidden columns and widths.
+  void Shown() const {
+    QTableView* view = grid.View();
+    const QAbstractItemModel* model = view->model();
+    std::string line = "shown " + std::to_string(model->columnCount()) + "x" + std::to_string(model->rowCount());
+    for (int col = 0; col < model->columnCount(); ++col) {
+      line += " <" + platform::ui::U(model->headerData(col, Qt::Horizontal).toString()) + ">";
+      if (view->isColumnHidden(col)) line += "hidden";
+      line += std::to_string(view->columnWidth(col));
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+      for (int col = 0; col < model->columnCount(); ++col) {
+        line += " [" + platform::ui::U(model->index(row, col).data().toString()) + "]";
+      }
+    }
+    const QModelIndex current = view->currentIndex();
+    line += " current " + std::to_string(current.isValid() ? current.column() : -1) + "," +
+            std::to_string(current.isValid() ? current.row() + 1 : 0);
+    Note(line);
+  }
+  // Opens the cell's editor, lets edit change it, and closes it as leaving the cell does.
+  void Edit(int col, int row, const std::function<void(QWidget*)>& edit) const {
+    QTableView* view = grid.View();
+    view->edit(view->model()->index(row - 1, col));
+    QWidget* editor = view->indexWidget(view->model()->index(row - 1, col));
+    ASSERT_NE(editor, nullptr) << col << "," << row;
+    edit(editor);
+    emit view->itemDelegate()->commitData(editor);
+    emit view->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    QApplication::processEvents();
+  }
+};
+
+struct Case {
+  const char* name;
+  std::function<void(const Record&)> before;  // while one of the two has no table
+  std::function<void(const Record&)> after;   // both have their tables
+};
+
+platform::CellTable Loaded(int cols, int rows, std::initializer_list<std::pair<std::pair<int, int>, std::string>> cells) {
+  platform::CellTable table(cols, rows);
+  table.Reset();
+  for (const auto& [at, text] : cells) table.SetCells(at.first, at.second, text);
+  return table;
+}
+
+const Case kCases[] = {
+    {"set before show, then shrink",
+     [](const Record& r) {
+       r.grid.SetCells(1, 1, "a");
+       r.grid.SetCells(2, 5, "e");
+       r.grid.SelectCell(2, 5);
+       r.Cells();
+       r.grid.SetRowCount(3);  // row 5 goes: the current cell moves up into the grid
+       EXPECT_EQ(std::pair(r.grid.SelectedCol(), r.grid.SelectedRow()), std::pair(2, 2));
+       r.Cells();
+       r.grid.SetColCount(2);  // so does column 2
+       r.Cells();
+       r.grid.SetRowCount(1);  // no data row left: no current cell
+       r.Cells();
+       r.grid.SetRowCount(4);
+       r.grid.SetColCount(4);
+       r.Cells();
+     },
+     [](const Record& r) { r.Shown(); }},
+    {"bytes that are not UTF-8",
+     [](const Record& r) {
+       r.grid.Load(Loaded(4, 4, {{{1, 1}, "T\xB0" "C"}, {{2, 1}, "\xFF"}, {{3, 2}, "plain"}}));
+       r.Cells();
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.Edit(1, 1, [](QWidget*) {});  // opened and left: the bytes stay
+       r.Edit(2, 1, [](QWidget* editor) { qobject_cast<QLineEdit*>(editor)->setText(QStringLiteral("\u00B0F")); });
+       EXPECT_EQ(r.grid.Cells(1, 1), "T\xB0" "C");  // the other as read
+       EXPECT_EQ(r.grid.Cells(2, 1), "\xC2\xB0" "F");  // the edited cell as UTF-8
+       r.Cells();
+     }},
+    {"header texts",
+     [](const Record& r) {
+       r.grid.SetCells(1, 0, "Name");
+       r.grid.SetCells(3, 0, "Bad \xB0");
+       r.grid.Load(Loaded(4, 3, {{{1, 0}, "not a header"}, {{1, 1}, "x"}}));
+       r.Cells();
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.grid.SetCells(2, 0, "Later");
+       r.Shown();
+     }},
+    {"load wider and narrower",
+     [](const Record& r) {
+       r.grid.SelectCell(3, 4);
+       r.grid.Load(Loaded(6, 8, {{{5, 7}, "far"}}));  // the current cell is inside: kept
+       r.Cells();
+       r.grid.Load(Loaded(3, 8, {{{2, 2}, "near"}}));  // outside: none
+       EXPECT_EQ(r.grid.SelectedCol(), -1);
+       r.Cells();
+       r.grid.SelectCell(2, 7);
+       r.grid.Load(Loaded(3, 3, {}));
+       r.Cells();
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.grid.Load(Loaded(5, 6, {{{4, 5}, "wide again"}}));
+       r.Shown();
+     }},
+    {"hidden columns and widths",
+     [](const Record& r) {
+       r.grid.SetColWidths({30, 60, 90});
+       r.grid.SetColHidden(2, true);
+       r.grid.SetColHidden(3, true);
+       r.grid.SetColHidden(3, false);
+       r.grid.SetCells(2, 1, "hidden text");
+       r.Cells();
+     },
+     [](const Record& r) { r.Shown(); }},
+    {"shared column choices",
+     [](const Record& r) {
+       const auto items = std::make_shared<const std::vector<std::string>>(platform::ui::NumberItems(300));
+       for (const int col : {1, 2}) {
+         r.grid.SetColumnEditor(col, ColumnEditor::kList);
+         r.grid.SetColumnItems(col, items);
+       }
+       r.grid.SetCells(2, 2, "7");
+     },
+     [](const Record& r) {
+       for (const int col : {1, 2}) {
+         r.Edit(col, 2, [&r, col](QWidget* editor) {
+           auto* list = qobject_cast<QComboBox*>(editor);
+           ASSERT_NE(list, nullptr);
+           r.Note("choices " + std::to_string(list->count()) + " at " + std::to_string(list->currentIndex()));
+           if (col == 1) list->setCurrentIndex(299);
+         });
+       }
+       r.Cells();
+     }},
+    {"current cell and its signal",
+     [](const Record& r) {
+       r.grid.SelectCell(1, 2);
+       r.grid.SelectCell(1, 2);  // no move, no signal
+       r.grid.SelectCell(9, 2);  // outside: ignored
+       r.grid.SelectCell(1, 0);
+       r.grid.SelectCell(3, 5);
+       r.grid.DeleteRow(2);  // cells move, the current cell stays
+       r.grid.InsertRow(1);
+       r.grid.Reset();
+       r.Cells();
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.grid.SelectCell(2, 1);
+       r.grid.SetRowCount(2);
+       r.Shown();
+     }},
+};
+
+TEST(PairedGrids, ATableMadeFirstOrLastChangesNothing) {
+  for (const Case& c : kCases) {
+    std::vector<std::string> logs[2];
+    for (const bool made_first : {true, false}) {
+      std::vector<std::string>& log = logs[made_first ? 0 : 1];
+      StringGrid grid(nullptr, 4, 6);
+      grid.Reset();
+      QObject::connect(&grid, &StringGrid::CurrentCellChange, [&log](int col, int row, int pcol, int prow) {
+        log.push_back("signal " + std::to_string(col) + "," + std::to_string(row) + " from " + std::to_string(pcol) +
+                      "," + std::to_string(prow));
+      });
+      const Record record{grid, log};
+      if (made_first) grid.View();
+      c.before(record);
+      EXPECT_EQ(grid.HasView(), made_first) << c.name;
+      log.push_back("table made");
+      grid.View();
+      c.after(record);
+    }
+    EXPECT_EQ(logs[0], logs[1]) << c.name;
+  }
+}
+
+}  // namespace paired

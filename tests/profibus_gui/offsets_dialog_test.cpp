@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ class OffsetsDialog : public test_support::ProjectTest {
   QComboBox* OpenOffsetEditor(StringGrid* grid, int row) {
     grid->setFocus();
     grid->SelectCell(1, row);
-    grid->View()->editItem(grid->View()->item(row - 1, 1));
+    grid->View()->edit(grid->View()->model()->index(row - 1, 1));
     return qobject_cast<QComboBox*>(grid->View()->indexWidget(grid->View()->currentIndex()));
   }
   std::vector<std::string> Column(StringGrid* grid, int col) const {

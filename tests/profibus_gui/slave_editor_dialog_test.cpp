@@ -11,7 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -689,8 +689,8 @@ TEST_F(SlaveEditorTest, ModulesEnteredByHand) {
           EXPECT_TRUE(FAddModule->isVisible());
           // The last byte is still being typed when OK is pressed.
           StringGrid* grid = FAddModule->ASG_Add_Mod;
-          grid->View()->setCurrentCell(0, 4);
-          grid->View()->editItem(grid->View()->item(0, 4));
+          grid->View()->setCurrentIndex(grid->View()->model()->index(0, 4));
+          grid->View()->edit(grid->View()->model()->index(0, 4));
           auto* typing = qobject_cast<QLineEdit*>(grid->View()->indexWidget(grid->View()->model()->index(0, 4)));
           ASSERT_NE(typing, nullptr);
           typing->setText("AA");
