@@ -26,6 +26,7 @@
 #include "profibus/master_options_dialog.h"
 #include "profibus/network_files.h"
 #include "profibus/network_tree.h"
+#include "profibus/slave_editing.h"
 
 using core::LangText;
 using platform::ui::Q;
@@ -243,6 +244,12 @@ void TFPROFI_Network::LbButton1Click() {
   if (!chosen) return;
   if (const auto error = profibus::GsdNameError(*chosen)) {
     platform::ui::ErrorBox(this, *error);
+    return;
+  }
+  // Read as the slave editor reads it: a refused file never enters the folder.
+  profibus::TGSD_File read;
+  if (const auto refusal = profibus::LoadSlaveGsd(*chosen, read)) {
+    platform::ui::ErrorBox(this, *refusal);
     return;
   }
   const fs::path target = folder / chosen->filename();

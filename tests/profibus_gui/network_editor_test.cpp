@@ -30,7 +30,10 @@
 #include "profibus/gsd_import.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/network_files.h"
+#include "profibus/slave_editing.h"
+#include "support/file_fault.h"
 #include "support/program_state_test.h"
+#include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -363,9 +366,11 @@ TEST_F(NetworkEditor, AddStopsWithTheReason) {
     std::function<std::optional<SlaveEditorResult>(const SlaveEditorPreset&)> answer;
     std::string message;
     bool editor_opened;
+    const char* copy_fault = nullptr;  // the step of the copy that fails
   };
   const Row rows[] = {
-      {"CopyFails", outside.path() / "missing.gsd", OkWith("3", 1), "Cannot open", false},
+      {"Missing", outside.path() / "missing.gsd", OkWith("3", 1), "\" of the slave does not exist", false},
+      {"CopyFails", kFixtures / "gsd" / "compact.gsd", OkWith("3", 1), "Cannot create", false, "create"},
       {"NameNotPlain", odd_name, OkWith("3", 1), "\"a:b.gsd\" cannot be used", false},
       {"IdNotANumber", kFixtures / "gsd" / "compact.gsd", OkWith("abc", 1), "'abc' is not a valid integer value", true},
   };
@@ -374,7 +379,13 @@ TEST_F(NetworkEditor, AddStopsWithTheReason) {
     editor.presets.clear();
     editor.answer = row.answer;
     files.QueueAnswer(row.chosen);
+    std::optional<test_support::ScopedFileFault> fault;
+    if (row.copy_fault != nullptr) fault.emplace(row.copy_fault, GsdFolder() / row.chosen.filename());
     dialog->LbButton1->click();
+    if (fault) {
+      EXPECT_EQ(fault->hits(), 1) << row.name;
+    }
+    fault.reset();
     ASSERT_EQ(messages.boxes().size(), 1u) << row.name;
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError) << row.name;
     EXPECT_NE(messages.boxes()[0].text.find(row.message), std::string::npos) << row.name << ": " << messages.boxes()[0].text;
@@ -384,6 +395,66 @@ TEST_F(NetworkEditor, AddStopsWithTheReason) {
   }
   EXPECT_FALSE(fs::exists(GsdFolder() / "missing.gsd"));
   EXPECT_FALSE(fs::exists(GsdFolder() / "a:b.gsd"));
+}
+
+// A file the slave editor refuses is refused before it is copied, before any
+// overwrite question: the project's folder stays as it was, the file of that
+// name that a slave uses byte for byte.
+TEST_F(NetworkEditor, AddRefusesTheFileBeforeCopyingIt) {
+  Make(10);
+  CopyThreeSlaves();
+  Open();
+  const fs::path used = GsdFolder() / "compact.gsd";
+  const std::string good = test_support::ReadAll(used);
+  const ino_t inode = Inode(used);
+  const std::vector<std::string> listed = platform::ListFiles(GsdFolder());
+  test_support::TempDir outside;
+  const std::string head = "#Profibus_DP\nIdent_Number = 0x0B22\n";
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::string cause;  // after the file's name
+  };
+  const Row rows[] = {
+      {"NoIdentNumber", test_support::ReadAll(kFixtures / "gsd" / "empty.gsd"),
+       "\": holds no GSD description: no Ident_Number"},
+      {"Over4MiB", head + std::string(profibus::kMaxGsdFileBytes + 1 - head.size(), ';'),
+       "\": the file is larger than 4 MiB"},
+      {"OffsetPast244", test_support::ReadAll(kFixtures / "gsd" / "refused_offset.gsd"),
+       "\", line 8: parameter 1 at offset 244 (2 bytes) lies outside offsets 0..244"},
+  };
+  for (const Row& row : rows) {
+    for (const char* name : {"new.gsd", "compact.gsd"}) {
+      const std::string at = std::string(row.name) + " as " + name;
+      messages.Clear();
+      const fs::path chosen = outside.Write(std::string(row.name) + "/" + name, row.bytes);
+      files.QueueAnswer(chosen);
+      messages.QueueAnswer(Answer::kYes);  // would the overwrite be asked
+      dialog->LbButton1->click();
+      EXPECT_EQ(Boxes(), std::vector<std::string>{"Error!! The GSD file of the slave cannot be used: \"" +
+                                                  chosen.string() + row.cause})
+          << at;
+      for (const auto& box : messages.boxes()) EXPECT_EQ(box.kind, BoxKind::kError) << at;
+      EXPECT_EQ(platform::ListFiles(GsdFolder()), listed) << at;
+      EXPECT_TRUE(test_support::SameBytes(good, test_support::ReadAll(used))) << at;
+      EXPECT_EQ(Inode(used), inode) << at;
+      EXPECT_TRUE(editor.presets.empty()) << at;
+      EXPECT_EQ(dialog->Devices.size(), 3u) << at;
+      EXPECT_EQ(dialog->NODE_ORIG->childCount(), 3) << at;
+    }
+  }
+
+  // The slave on that file still reads it.
+  profibus::TGSD_File gsd;
+  ASSERT_EQ(profibus::LoadSlaveGsd(used, gsd), std::nullopt);
+  messages.Clear();
+  editor.answer = OkWith("3", 1);
+  Press(Slave(0), dialog->LbButton2);
+  ASSERT_EQ(editor.presets.size(), 1u);
+  EXPECT_EQ(editor.presets[0].File_GSD, used);
+  EXPECT_TRUE(messages.boxes().empty());
+  EXPECT_EQ(dialog->Devices[0].Index_N, 0x0A11);
+  EXPECT_EQ(dialog->Devices[0].Num_Inp, 8);
 }
 
 TEST_F(NetworkEditor, DuplicateAddressesRefuseOk) {

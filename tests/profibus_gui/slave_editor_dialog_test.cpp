@@ -508,8 +508,9 @@ TEST_F(SlaveEditorTest, RefusedOrMissingGsdFileClosesAsCancel) {
     ASSERT_EQ(messages.boxes().size(), 1u) << file;
     EXPECT_EQ(messages.boxes()[0].kind, BoxKind::kError);
     EXPECT_THAT(messages.boxes()[0].text,
-                HasSubstr(std::string("Error!! The GSD file of the slave cannot be used: \"") +
-                          (project.path() / "GSD_File" / file).string() + cause));
+                HasSubstr(std::string("Error!! The GSD file of the slave cannot be used: \"") + Gsd(file).string() +
+                          cause));
+    EXPECT_FALSE(fs::exists(project.path() / "GSD_File" / file)) << file;
     EXPECT_EQ(network->Devices.size(), 3u);
   }
 
