@@ -14,6 +14,7 @@ LoadingDialog::LoadingDialog(QWidget* parent, bool centre_on_screen)
     : QDialog(parent), centre_on_screen_(centre_on_screen) {}
 
 bool LoadingDialog::Load() {
+  const BoxesOver boxes_over_asker(this, parentWidget());
   load_failed_ = !FormShow();
   return !load_failed_;
 }

@@ -2,7 +2,9 @@
 // the show handler before the dialog appears and returns Rejected when it
 // fails, so nothing is ever written back over a file that did not load; a
 // plain show() closes the dialog again as Cancel in that case. A show the user
-// did not ask for (un-minimising) does not reload and lose the edits.
+// did not ask for (un-minimising) does not reload and lose the edits. The
+// boxes of the load, shown before the dialog is on screen, are centred over
+// the window it was opened from (its parent's).
 #pragma once
 
 #include <QDialog>

@@ -10,9 +10,22 @@ namespace {
 
 MessageRecorder* g_recorder = nullptr;
 
+struct Redirect {
+  const QWidget* window;
+  QWidget* over;
+};
+std::vector<Redirect> g_redirects;  // the innermost last
+
+QWidget* PlacedOver(QWidget* parent) {
+  for (auto r = g_redirects.rbegin(); r != g_redirects.rend(); ++r) {
+    if (parent != nullptr && parent->window() == r->window) parent = r->over;
+  }
+  return parent;
+}
+
 Answer Show(QWidget* parent, BoxKind kind, const std::string& text) {
   if (g_recorder != nullptr) return g_recorder->Record(kind, text);
-  QMessageBox box(parent);
+  QMessageBox box(PlacedOver(parent));
   box.setTextFormat(Qt::PlainText);
   box.setText(Q(text));
   switch (kind) {
@@ -60,6 +73,9 @@ Answer Show(QWidget* parent, BoxKind kind, const std::string& text) {
 }
 
 }  // namespace
+
+BoxesOver::BoxesOver(const QWidget* window, QWidget* over) { g_redirects.push_back({window, over}); }
+BoxesOver::~BoxesOver() { g_redirects.pop_back(); }
 
 MessageRecorder::MessageRecorder() : previous_(g_recorder) { g_recorder = this; }
 MessageRecorder::~MessageRecorder() { g_recorder = previous_; }

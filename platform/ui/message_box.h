@@ -22,6 +22,17 @@ void PlainBox(QWidget* parent, const std::string& text);
 bool ConfirmYesNo(QWidget* parent, const std::string& text);
 Answer ConfirmYesNoCancel(QWidget* parent, const std::string& text);
 
+// While one exists, a box asked for over `window` (or a widget in it) is
+// placed over `over` instead: a dialog that loads before it appears has no
+// place on screen for its boxes yet.
+class BoxesOver {
+ public:
+  BoxesOver(const QWidget* window, QWidget* over);
+  ~BoxesOver();
+  BoxesOver(const BoxesOver&) = delete;
+  BoxesOver& operator=(const BoxesOver&) = delete;
+};
+
 struct RecordedBox {
   BoxKind kind;
   std::string text;

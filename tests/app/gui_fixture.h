@@ -1,5 +1,6 @@
 // A main window of a chosen variant over a fresh program folder, with its
-// dialogs, message boxes recorded.
+// dialogs; MainWindowFixture records the message boxes, MainWindowTest shows
+// them.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,7 @@
 #include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
-class MainWindowFixture : public test_support::ProgramStateTest {
+class MainWindowTest : public test_support::ProgramStateTest {
  protected:
   void TearDown() override {
     window.reset();
@@ -59,6 +60,10 @@ class MainWindowFixture : public test_support::ProgramStateTest {
   }
 
   test_support::TempDir app;
-  platform::ui::MessageRecorder messages;
   std::unique_ptr<TFTesslareFirmWare> window;
+};
+
+class MainWindowFixture : public MainWindowTest {
+ protected:
+  platform::ui::MessageRecorder messages;
 };
