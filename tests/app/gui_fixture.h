@@ -3,6 +3,7 @@
 // them.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +20,7 @@
 #include "core/variants.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/shell_open.h"
+#include "profibus/slave_editor_dialog.h"
 #include "support/program_state_test.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +38,16 @@ class MainWindowTest : public test_support::ProgramStateTest {
     window = std::make_unique<TFTesslareFirmWare>(app.path().string());
     core::CreateForms(window.get());
     return *window;
+  }
+
+  // A configuration "Demo" is open, so that the step dialogs load their
+  // (absent) files, and the slave editor has a GSD file.
+  void OpenDemo(int variant) {
+    std::filesystem::create_directories(core::g_projects_root / "Demo");
+    core::g_project_name = "\\Demo";
+    core::g_project_dir = core::g_projects_root / "Demo";
+    core::set_files(variant);
+    FProfi_Dev->File_GSD = std::filesystem::path(TESSLAR_FIXTURES) / "gsd" / "modular.gsd";
   }
 
   // Runs action and closes, as Cancel, the first modal dialog it opens; the

@@ -13,13 +13,11 @@
 #include <QRadioButton>
 #include <QTableWidget>
 
-#include <filesystem>
 #include <functional>
 
 #include "gateway/comm_params_dialog.h"
 #include "gui_fixture.h"
 #include "platform/ui/form_font.h"
-#include "profibus/slave_editor_dialog.h"
 #include "support/text_fit.h"
 
 namespace {
@@ -114,12 +112,7 @@ TEST(CutTexts, ButtonMenuIndicatorTakesCaptionRoom) {
 TEST_P(TextsFit, EveryWindowOfTheVariant) {
   const int variant = GetParam();
   TFTesslareFirmWare& main_window = Start(variant);
-  // A configuration is open, so that the step dialogs load their (absent) files.
-  std::filesystem::create_directories(core::g_projects_root / "Demo");
-  core::g_project_name = "\\Demo";
-  core::g_project_dir = core::g_projects_root / "Demo";
-  core::set_files(variant);
-  FProfi_Dev->File_GSD = std::filesystem::path(TESSLAR_FIXTURES) / "gsd" / "modular.gsd";
+  OpenDemo(variant);
 
   std::vector<std::string> cut;
   const auto check = [&cut](QWidget* window) {
