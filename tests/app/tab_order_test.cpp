@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,7 +174,7 @@ void Key(int key, Qt::KeyboardModifiers modifiers) {
   QCoreApplication::processEvents();
 }
 
-// The focus at each step; where it is in a grid, its current cell shows.
+// The focus at each step; where it is in a grid, its current cell shows (as selected).
 struct Walk {
   std::vector<std::string> reached;
   std::vector<std::string> grids_without_current_cell;
@@ -182,8 +183,11 @@ struct Walk {
 void NoteFocus(Walk& walk) {
   QWidget* focus = QApplication::focusWidget();
   walk.reached.push_back(Name(focus));
-  if (StringGrid* grid = GridOf(focus); grid != nullptr && !grid->View()->currentIndex().isValid()) {
-    walk.grids_without_current_cell.push_back(Name(focus));
+  if (StringGrid* grid = GridOf(focus); grid != nullptr) {
+    const QModelIndex current = grid->View()->currentIndex();
+    if (!current.isValid() || !grid->View()->selectionModel()->isSelected(current)) {
+      walk.grids_without_current_cell.push_back(Name(focus));
+    }
   }
 }
 
