@@ -215,6 +215,28 @@ TEST_F(BacnetAccessDialog, FileRoundTripsThroughTheDialog) {
   EXPECT_EQ(Access(), bytes);
 }
 
+// A text that is not UTF-8 is written back as it was read, whichever pages
+// were looked at; the same file and the same OK give the same bytes.
+TEST_F(BacnetAccessDialog, BytesThatAreNotUtf8AreSavedAsReadWhateverPagesWereShown) {
+  WritePargen("0");
+  std::string bytes = kOneRowEach;
+  for (const char* name : {"T_room", "SP"}) bytes.replace(bytes.find(name), std::string(name).size(), "T\xB0" "C");
+  for (const bool look_at_write_page : {false, true}) {
+    WriteAccess(bytes);
+    Open();
+    if (look_at_write_page) {
+      dialog->PageControl1->setCurrentIndex(1);
+      QCoreApplication::processEvents();
+      dialog->PageControl1->setCurrentIndex(0);
+    }
+    EXPECT_EQ(dialog->ACG2->HasView(), look_at_write_page);
+    EXPECT_EQ(dialog->ACG1->Cells(rc::kMnemonic, 1), "T\xB0" "C");
+    dialog->buttons->Btn_OK->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(Access(), bytes) << look_at_write_page;
+  }
+}
+
 TEST_F(BacnetAccessDialog, ReadGridHintsTheExpectedNByte) {
   WritePargen("0");
   Open();
