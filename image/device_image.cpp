@@ -103,6 +103,8 @@ std::optional<std::string> UpdateDeviceImages(ConfigStore& store, bool configura
   }
   try {
     store.WriteDeviceImageFiles();
+  } catch (const platform::LeftOverFileError& error) {
+    return "The device image was written, but the old one was not removed: " + std::string(error.what());
   } catch (const platform::FileError& error) {
     return "The device image was not written: " + std::string(error.what());
   }

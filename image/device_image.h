@@ -148,6 +148,8 @@ class ConfigStore {
   void BuildDeviceImage();
   // Writes "bank.bin" and, when composed, "bank2.bin" into the "bin" folder as
   // one: both or neither. Throws platform::FileError; the old files stay.
+  // platform::LeftOverFileError: both new files stand, but an old one kept
+  // aside meanwhile could not be removed.
   void WriteDeviceImageFiles() const;
 
   // The header builders' parts, callable on their own.

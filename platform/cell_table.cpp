@@ -1,6 +1,7 @@
 #include "platform/cell_table.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 
@@ -57,14 +58,20 @@ void CellTable::SetCells(int col, int row, std::string_view text) {
 
 void CellTable::SetRowCells(int row, int first_col, std::span<const std::string_view> texts) {
   if (row < 0 || row >= row_count_) return;
-  // Column 0 and columns before it one by one; the rest of the row at once.
-  std::size_t i = 0;
-  for (; i < texts.size() && first_col + static_cast<int>(i) < 1; ++i) {
-    SetCells(first_col + static_cast<int>(i), row, texts[i]);
-  }
-  const int col = first_col + static_cast<int>(i);
+  // Only the texts that land inside the row, found once; 64 bits so no sum overflows.
+  const std::int64_t first = first_col;
+  const std::int64_t skip = std::clamp<std::int64_t>(-first, 0, static_cast<std::int64_t>(texts.size()));
+  std::int64_t col = first + skip;
   if (col >= col_count_) return;
-  texts = texts.subspan(i, std::min<std::size_t>(texts.size() - i, static_cast<std::size_t>(col_count_ - col)));
+  texts = texts.subspan(static_cast<std::size_t>(skip));
+  texts = texts.first(std::min(texts.size(), static_cast<std::size_t>(col_count_ - col)));
+  if (texts.empty()) return;
+  if (col == 0) {
+    SetCells(0, row, texts.front());
+    texts = texts.subspan(1);
+    col = 1;
+    if (texts.empty()) return;
+  }
   const auto r = static_cast<std::size_t>(row);
   const auto width = static_cast<std::size_t>(col_count_ - 1);
   if (r < rest_.size() && !rest_[r].empty()) {

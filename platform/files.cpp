@@ -16,9 +16,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Describe(const fs::path& path, int error_number, const std::string& step) {
+std::string Describe(const fs::path& path, int error_number, const std::string& step,
+                     const std::vector<fs::path>& left_over) {
   std::string text = "Cannot " + step + " \"" + path.string() + "\"";
   if (error_number != 0) text += ": " + std::string(std::strerror(error_number));
+  const char* separator = "; left over: ";
+  for (const fs::path& file : left_over) {
+    if (file == path) continue;
+    text += separator + ("\"" + file.string() + "\"");
+    separator = ", ";
+  }
   return text;
 }
 
@@ -33,6 +40,15 @@ void FsyncFolder(const fs::path& folder) {
   if (fd < 0) return;
   ::fsync(fd);  // best effort: the rename has happened already
   ::close(fd);
+}
+
+// Each folder of the files once.
+void FsyncFolders(std::span<const FileBytes> files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const fs::path folder = files[i].target.parent_path();
+    const auto same = [&](const FileBytes& file) { return file.target.parent_path() == folder; };
+    if (std::none_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(i), same)) FsyncFolder(folder);
+  }
 }
 
 std::vector<std::string> List(const fs::path& folder, bool folders) {
@@ -51,11 +67,12 @@ std::vector<std::string> List(const fs::path& folder, bool folders) {
 
 }  // namespace
 
-FileError::FileError(fs::path path, int error_number, std::string step)
-    : std::runtime_error(Describe(path, error_number, step)),
+FileError::FileError(fs::path path, int error_number, std::string step, std::vector<fs::path> left_over)
+    : std::runtime_error(Describe(path, error_number, step, left_over)),
       path_(std::move(path)),
       error_number_(error_number),
-      step_(std::move(step)) {}
+      step_(std::move(step)),
+      left_over_(std::move(left_over)) {}
 
 namespace {
 
@@ -128,9 +145,24 @@ bool Injected(std::string_view step, const fs::path& target) {
   return error_number != 0;
 }
 
+// Files a clean-up could not remove, with the error of the first.
+struct LeftOver {
+  std::vector<fs::path> files;
+  int error_number = 0;
+
+  void Add(const std::string& file, int err) {
+    if (files.empty()) error_number = err;
+    files.emplace_back(file);
+  }
+  // Removes a file the write made or kept; one already gone is no leftover.
+  void Remove(std::string_view step, const fs::path& target, const std::string& file) {
+    if (Injected(step, target) || (::unlink(file.c_str()) != 0 && errno != ENOENT)) Add(file, errno);
+  }
+};
+
 // Writes bytes into a fresh temporary file beside target, flushed, closed and
 // with the mode target should have; returns its name. On failure the
-// temporary file is removed and FileError names target.
+// temporary file is removed (or named as left over) and FileError names target.
 std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   std::string temp = target.string() + ".XXXXXX";
   const int fd = Injected("create", target) ? -1 : ::mkstemp(temp.data());  // same folder: the rename stays atomic
@@ -147,8 +179,9 @@ std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   // A fresh mkstemp file is 0600: keep the mode of the file it replaces, or
   // give a new file what an ordinary create would.
   struct stat old_stat {};
-  const mode_t mode = ::stat(target.c_str(), &old_stat) == 0 ? (old_stat.st_mode & 07777) : (0666 & ~CurrentUmask());
-  check(::fchmod(fd, mode) == 0, "set the mode of");
+  const bool old_file = !Injected("examine", target) && ::stat(target.c_str(), &old_stat) == 0;
+  const mode_t mode = old_file ? (old_stat.st_mode & 07777) : (0666 & ~CurrentUmask());
+  check(!Injected("set the mode of", target) && ::fchmod(fd, mode) == 0, "set the mode of");
   for (std::size_t done = 0; step == nullptr && done < bytes.size();) {
     const ssize_t n = Injected("write", target) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -159,8 +192,9 @@ std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   const bool closed = ::close(fd) == 0;  // a late write error can surface here
   check(closed && !Injected("close", target), "close");
   if (step != nullptr) {
-    ::unlink(temp.c_str());
-    throw FileError(target, err, step);
+    LeftOver left;
+    left.Remove("remove temporary", target, temp);
+    throw FileError(target, err, step, std::move(left.files));
   }
   return temp;
 }
@@ -177,19 +211,25 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
   const std::string temp = WriteTemporary(target, bytes);
   if (!Rename(temp, target)) {
     const int err = errno;
-    ::unlink(temp.c_str());
-    throw FileError(target, err, "replace");
+    LeftOver left;
+    left.Remove("remove temporary", target, temp);
+    throw FileError(target, err, "replace", std::move(left.files));
   }
   FsyncFolder(target.parent_path());
 }
 
 void WriteFilesAtomic(std::span<const FileBytes> files) {
   std::vector<std::string> temps;
+  LeftOver left;
   const auto remove_temps = [&] {
-    for (const std::string& temp : temps) ::unlink(temp.c_str());
+    for (std::size_t i = 0; i < temps.size(); ++i) left.Remove("remove temporary", files[i].target, temps[i]);
   };
   try {
     for (const FileBytes& file : files) temps.push_back(WriteTemporary(file.target, file.bytes));
+  } catch (const FileError& error) {
+    left.files = error.left_over();
+    remove_temps();
+    throw FileError(error.path(), error.error_number(), error.step(), std::move(left.files));
   } catch (...) {
     remove_temps();
     throw;
@@ -197,9 +237,9 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
   // A folder in a target's place is refused before any file is moved.
   for (const FileBytes& file : files) {
     struct stat st {};
-    if (::stat(file.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!Injected("examine", file.target) && ::stat(file.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
       remove_temps();
-      throw FileError(file.target, EISDIR, "replace");
+      throw FileError(file.target, EISDIR, "replace", std::move(left.files));
     }
   }
   // Each old file is kept under a reserved name of its own until every new
@@ -215,47 +255,59 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
   const auto undo = [&] {
     for (std::size_t i = 0; i < files.size(); ++i) {
       const Step& step = steps[i];
-      const char* target = files[i].target.c_str();
-      if (!step.installed) ::unlink(temps[i].c_str());
+      const fs::path& target = files[i].target;
+      if (!step.installed) left.Remove("remove temporary", target, temps[i]);
       if (!step.kept.empty() && step.linked && !step.installed) {
-        ::unlink(step.kept.c_str());  // the target never left the old file
+        left.Remove("remove kept", target, step.kept);  // the target never left the old file
       } else if (!step.kept.empty()) {
-        ::rename(step.kept.c_str(), target);  // should this fail, the old file stays at kept, not lost
+        if (Injected("put back", target) || ::rename(step.kept.c_str(), target.c_str()) != 0) {
+          left.Add(step.kept, errno);  // the old file stays there, not lost
+        }
       } else if (step.installed) {
-        ::unlink(target);
+        left.Remove("remove new", target, target.string());
       }
     }
-    for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
+    FsyncFolders(files);
   };
   for (std::size_t i = 0; i < files.size(); ++i) {
     const fs::path& target = files[i].target;
     Step& step = steps[i];
-    bool ok = true;
+    int err = 0;
     struct stat st {};
-    if (::lstat(target.c_str(), &st) == 0) {
+    if (!Injected("examine", target) && ::lstat(target.c_str(), &st) == 0) {
       step.kept = target.string() + ".XXXXXX";
-      const int fd = ::mkstemp(step.kept.data());  // reserves the name
+      const int fd = Injected("reserve", target) ? -1 : ::mkstemp(step.kept.data());  // reserves the name
       if (fd < 0) {
+        err = errno;
         step.kept.clear();
       } else {
         ::close(fd);
-        ::unlink(step.kept.c_str());
-        step.linked = ::link(target.c_str(), step.kept.c_str()) == 0;
-        if (!step.linked && ::rename(target.c_str(), step.kept.c_str()) != 0) step.kept.clear();
+        // A link needs the name free; a rename aside takes the reserved file's place.
+        const bool freed = !Injected("remove reserved", target) && ::unlink(step.kept.c_str()) == 0;
+        step.linked = freed && !Injected("link", target) && ::link(target.c_str(), step.kept.c_str()) == 0;
+        if (!step.linked && (Injected("move aside", target) || ::rename(target.c_str(), step.kept.c_str()) != 0)) {
+          err = errno;
+          if (!freed) left.Add(step.kept, err);
+          step.kept.clear();
+        }
       }
-      ok = !step.kept.empty();
+    } else if (errno != ENOENT) {
+      err = errno;  // a file may be there: replaced without a copy kept, a failure later would lose it
     }
-    ok = ok && (step.installed = Rename(temps[i], target));
-    if (!ok) {
-      const int err = errno;
+    if (err == 0 && !(step.installed = Rename(temps[i], target))) err = errno;
+    if (err != 0) {
       undo();
-      throw FileError(target, err, "replace");
+      throw FileError(target, err, "replace", std::move(left.files));
     }
   }
-  for (const Step& step : steps) {
-    if (!step.kept.empty()) ::unlink(step.kept.c_str());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (!steps[i].kept.empty()) left.Remove("remove kept", files[i].target, steps[i].kept);
   }
-  for (const FileBytes& file : files) FsyncFolder(file.target.parent_path());
+  FsyncFolders(files);
+  if (!left.files.empty()) {
+    const fs::path first = left.files.front();
+    throw LeftOverFileError(first, left.error_number, "remove", std::move(left.files));
+  }
 }
 
 void CopyFileSafe(const fs::path& source, const fs::path& target) {

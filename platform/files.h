@@ -16,15 +16,28 @@ namespace platform {
 
 class FileError : public std::runtime_error {
  public:
-  FileError(std::filesystem::path path, int error_number, std::string step);
+  FileError(std::filesystem::path path, int error_number, std::string step,
+            std::vector<std::filesystem::path> left_over = {});
   const std::filesystem::path& path() const { return path_; }
   int error_number() const { return error_number_; }
   const std::string& step() const { return step_; }
+  // Files the clean-up after the failure could not remove or put back (a
+  // temporary file, an old file kept aside, a new file where none was); the
+  // message names them.
+  const std::vector<std::filesystem::path>& left_over() const { return left_over_; }
 
  private:
   std::filesystem::path path_;
   int error_number_;
   std::string step_;
+  std::vector<std::filesystem::path> left_over_;
+};
+
+// WriteFilesAtomic wrote every file, but an old file kept aside could not be
+// removed: path() is that file (step "remove"), left_over() every such file.
+class LeftOverFileError : public FileError {
+ public:
+  using FileError::FileError;
 };
 
 // Largest file any reader takes in: project files, GSD and language files are
@@ -51,12 +64,19 @@ struct FileBytes {
 // any is renamed over its target, and each file replaced is kept aside until
 // every rename has succeeded. On any failure all targets are back as they
 // were (one that did not exist does not exist), no temporary file is left,
-// and FileError is thrown.
+// and FileError is thrown; a file the clean-up could not remove or put back
+// stays and is named in left_over(). When every new file stands but an old
+// one kept aside cannot be removed, LeftOverFileError names it.
 void WriteFilesAtomic(std::span<const FileBytes> files);
 
-// Test seam for the atomic writes: called before each step ("create",
-// "write", "flush", "close", "replace") with the target; a non-zero result
-// makes the step fail with that error number. Null (the default): no faults.
+// Test seam for the atomic writes: called before each system call that may
+// fail, with its step and the target it serves; a non-zero result makes the
+// call fail with that error number. Null (the default): no faults. Steps:
+// "examine" (stat), "create", "set the mode of", "write", "flush", "close",
+// "replace" (the rename over the target), "remove temporary"; in a write of
+// several files also "reserve" (the name an old file is kept under), "remove
+// reserved", "link", "move aside" (the rename where no link is taken), "put
+// back", "remove kept" and "remove new" (a target that did not exist before).
 using FileFault = std::function<int(std::string_view step, const std::filesystem::path& target)>;
 void SetFileFaultForTests(FileFault fault);
 

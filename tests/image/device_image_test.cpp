@@ -121,6 +121,22 @@ TEST_F(ImagePair, SecondRenameFails) {
   }
 }
 
+// Both images stand but the old "bank.bin" kept aside stays: the message
+// says the image was written and names the file left.
+TEST_F(ImagePair, OldImageLeftOverIsNamed) {
+  test_support::ScopedFileFault fault("remove kept", bin() / "bank.bin");
+  const std::optional<std::string> error = core::UpdateDeviceImages(*store_, true);
+  EXPECT_EQ(fault.hits(), 1);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(ReadBytes(bin() / "bank.bin"), store_->g_image);
+  EXPECT_EQ(ReadBytes(bin() / "bank2.bin"), store_->g_offset_map);
+  const std::vector<std::string> names = platform::ListFiles(bin());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(test_support::ReadAll(bin() / names[1]), "old image");
+  EXPECT_EQ(*error, "The device image was written, but the old one was not removed: Cannot remove \"" +
+                        (bin() / names[1]).string() + "\": Input/output error");
+}
+
 TEST_F(ImagePair, DiskFullOnSecondImage) {
   store_->g_offset_map.assign(8000, 0xFF);  // larger than bank.bin, so only it is cut short
   struct rlimit old_limit {};

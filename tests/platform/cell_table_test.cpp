@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/text.h"
@@ -131,6 +133,47 @@ TEST(CellTable, AFarRowReadsEmptyUntilWrittenAndAfterACut) {
   table.SetRowCount(3000);  // grown rows have no number
   EXPECT_EQ(table.Cells(0, 2001), "");
   EXPECT_EQ(table.TableEnd(0), 2001);
+}
+
+// A run of texts lands as the same texts set one by one would, wherever it
+// starts and ends, on a row already kept and on one not yet written.
+TEST(CellTable, RowRunMatchesCellsSetOneByOne) {
+  constexpr int kMin = std::numeric_limits<int>::min();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  struct Case {
+    int row;
+    int first_col;
+    int count;
+  };
+  // Filled(2): columns 0 to 2, rows 1 and 2 kept, rows 3 and 4 not written yet.
+  const Case cases[] = {
+      {1, -5, 2}, {1, -2, 2},   {1, -2, 3},       {1, -1, 5},   {1, 0, 1},  {1, 0, 3},    {1, 1, 2},    {1, 2, 4},
+      {1, 3, 1},  {1, kMin, 3}, {1, kMax - 1, 3}, {1, kMax, 2}, {3, -2, 2}, {3, -1, 3},   {3, 1, 2},    {3, 2, 4},
+      {3, 0, 0},  {0, -1, 3},   {4, 1, 5},        {5, 0, 3},    {-1, 0, 3}, {kMin, 1, 2}, {kMax, 1, 2},
+  };
+  for (const bool empty_texts : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "row " << c.row << ", from column " << c.first_col << ", " << c.count
+                                      << (empty_texts ? " empty" : "") << " texts");
+      std::vector<std::string> owned;
+      for (int i = 0; i < c.count; ++i) owned.push_back(empty_texts ? "" : "t" + std::to_string(i));
+      const std::vector<std::string_view> texts(owned.begin(), owned.end());
+      const CellTable before = Filled(2);
+      CellTable expected = before;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        const long long col = static_cast<long long>(c.first_col) + static_cast<long long>(i);
+        if (col >= kMin && col <= kMax) expected.SetCells(static_cast<int>(col), c.row, texts[i]);
+      }
+      CellTable table = before;
+      table.SetRowCells(c.row, c.first_col, texts);
+      EXPECT_TRUE(table == expected);
+      for (int r = 0; r < table.RowCount(); ++r) {
+        for (int col = 0; col < table.ColCount(); ++col) {
+          EXPECT_EQ(table.Cells(col, r), expected.Cells(col, r)) << "cell " << col << "," << r;
+        }
+      }
+    }
+  }
 }
 
 // The table against a plain one that keeps every cell, over a long run of

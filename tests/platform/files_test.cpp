@@ -10,7 +10,9 @@
 #include <array>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -70,6 +72,29 @@ TEST(Files, FailedWriteLeavesTheOldFile) {
   }
 }
 
+// A temporary file that cannot be removed after a failed write is named.
+TEST(Files, FailedWriteNamesATemporaryFileLeftOver) {
+  for (const char* step : {"write", "replace"}) {
+    SCOPED_TRACE(step);
+    TempDir dir;
+    const auto file = dir.Write("keep.xml", "old");
+    const auto fault = test_support::ScopedFileFault::AtPoints({}, {step, "remove temporary"});
+    try {
+      platform::WriteFileAtomic(file, "new");
+      ADD_FAILURE() << "no error";
+    } catch (const platform::FileError& error) {
+      EXPECT_EQ(error.step(), step);
+      ASSERT_EQ(error.left_over().size(), 1u);
+      const std::filesystem::path& left = error.left_over()[0];
+      EXPECT_EQ(ReadAll(left), std::string_view(step) == "replace" ? "new" : "");
+      EXPECT_NE(std::string(error.what()).find("left over: \"" + left.string() + "\""), std::string::npos)
+          << error.what();
+      EXPECT_EQ(platform::ListFiles(dir.path()), (std::vector<std::string>{"keep.xml", left.filename().string()}));
+    }
+    EXPECT_EQ(ReadAll(file), "old");
+  }
+}
+
 // The files of one write go out together: whichever rename fails, each
 // target is back as it was (the very file, or absent if it was), and no
 // temporary or kept-aside file is left.
@@ -121,6 +146,125 @@ TEST(Files, FailedRenameOfAFileSetPutsTheOldSetBack) {
   EXPECT_EQ(ReadAll(dir.path() / names[0]), "new first");
   EXPECT_EQ(ReadAll(dir.path() / names[1]), "new second");
   EXPECT_EQ(platform::ListFiles(dir.path()), (std::vector<std::string>{names[0], names[1]}));
+}
+
+// Every name in a folder, with the bytes of the files.
+std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
+    contents[entry.path().filename().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(no file)";
+  }
+  return contents;
+}
+
+// Every fault point of a pair write fails in turn, and with each every later
+// one in turn (the clean-up after a failure included); with and without the old files,
+// with and without hard links. The folder then holds the old pair or the new
+// pair and no other name, or the write failed naming every file it left: an
+// old file is at its target or at a named file, a target that was not there
+// is there only when named, and the new pair stands when the error says so.
+TEST(Files, EachFaultPointOfAPairWriteLeavesOneWholePair) {
+  using Contents = std::map<std::string, std::string>;
+  const std::array<std::string, 2> names = {"bank.bin", "bank2.bin"};
+  const Contents new_pair = {{names[0], "new image"}, {names[1], "new map"}};
+  const auto check = [&](const TempDir& dir, const Contents& old_pair, const platform::FileError* failure,
+                         bool written) {
+    const Contents after = FolderContents(dir.path());
+    if (failure == nullptr) {
+      EXPECT_EQ(after, new_pair);
+      return;
+    }
+    const std::string message = failure->what();
+    EXPECT_TRUE(failure->path().parent_path() == dir.path()) << message;
+    std::set<std::string> named;
+    for (const std::filesystem::path& file : failure->left_over()) {
+      EXPECT_NE(message.find("\"" + file.string() + "\""), std::string::npos) << message;
+      EXPECT_TRUE(after.count(file.filename().string()) == 1) << file << " is not there: " << message;
+      named.insert(file.filename().string());
+    }
+    if (named.empty()) {
+      EXPECT_FALSE(written);
+      EXPECT_EQ(after, old_pair) << message;
+      return;
+    }
+    for (const auto& [name, bytes] : after) {
+      const bool target = new_pair.count(name) == 1;
+      EXPECT_TRUE(target || named.count(name) == 1) << name << " is not named: " << message;
+      if (target && !written && old_pair.count(name) == 0) {
+        EXPECT_TRUE(named.count(name) == 1) << name << " was not there before: " << message;
+      }
+    }
+    if (written) {
+      for (const auto& [name, bytes] : new_pair) EXPECT_EQ(after.count(name) == 1 ? after.at(name) : "", bytes);
+      return;
+    }
+    for (const auto& [name, bytes] : old_pair) {
+      bool kept = after.count(name) == 1 && after.at(name) == bytes;
+      for (const std::string& other : named) kept = kept || after.at(other) == bytes;
+      EXPECT_TRUE(kept) << "the old " << name << " is lost: " << message;
+    }
+  };
+
+  const std::filesystem::path memory = test_support::MemoryTempParent();  // about a thousand writes, each flushed
+  std::set<std::string> struck_steps;
+  for (const bool links : {true, false}) {
+    for (int old_mask = links ? 0 : 1; old_mask < 4; ++old_mask) {  // with no old file no link is made
+      // first: the fault point that fails the write; then: how many points after it a second one fails, 0 for none.
+      for (int first = 1;; ++first) {
+        bool first_reached = false;
+        for (int then = 0;; ++then) {
+          SCOPED_TRACE(testing::Message() << (links ? "" : "no links, ") << "old files mask " << old_mask
+                                          << ", fault points " << first << " and " << then << " after it");
+          TempDir dir(memory);
+          Contents old_pair;
+          for (std::size_t i = 0; i < names.size(); ++i) {
+            if ((old_mask & (1 << i)) == 0) continue;
+            old_pair[names[i]] = "old " + names[i];
+            dir.Write(names[i], old_pair[names[i]]);
+          }
+          std::vector<platform::FileBytes> files;
+          for (const auto& [name, bytes] : new_pair) files.push_back({dir.path() / name, bytes});
+          std::vector<int> ordinals = {first};
+          if (then > 0) ordinals.push_back(first + then);
+          std::optional<platform::FileError> failure;
+          bool written = false;
+          const auto fault = test_support::ScopedFileFault::AtPoints(
+              ordinals, links ? std::vector<std::string>{} : std::vector<std::string>{"link"});
+          try {
+            platform::WriteFilesAtomic(files);
+          } catch (const platform::LeftOverFileError& error) {
+            failure = error;
+            written = true;
+          } catch (const platform::FileError& error) {
+            failure = error;
+          }
+          std::string struck;
+          for (const auto& [step, target] : fault.struck()) {
+            struck += " " + step + " " + target.filename().string() + ";";
+            struck_steps.insert(step);
+          }
+          SCOPED_TRACE("struck:" + struck);
+          if (fault.hits() < static_cast<int>(ordinals.size())) {
+            // The write reached no such point: every point before it ran as it should.
+            if (then == 0) {
+              EXPECT_FALSE(failure.has_value()) << failure->what();
+              check(dir, old_pair, nullptr, false);
+            }
+            break;
+          }
+          first_reached = true;
+          check(dir, old_pair, failure ? &*failure : nullptr, written);
+          if (HasFailure()) return;  // one run's trace is enough
+        }
+        if (!first_reached) break;
+      }
+    }
+  }
+  for (const char* step :
+       {"examine", "create", "set the mode of", "write", "flush", "close", "reserve", "remove reserved", "link",
+        "move aside", "replace", "put back", "remove kept", "remove new", "remove temporary"}) {
+    EXPECT_EQ(struck_steps.count(step), 1u) << step << " never failed";
+  }
 }
 
 TEST(Files, FailedRenameRemovesTheTemporaryFile) {

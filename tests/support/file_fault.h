@@ -1,12 +1,15 @@
-// Makes one step of the atomic writes fail for one target while it lives, as
-// the system would (a full disk, an I/O error), whoever runs the test.
+// Makes steps of the atomic writes fail while it lives, as the system would
+// (a full disk, an I/O error), whoever runs the test.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/files.h"
 
@@ -14,26 +17,63 @@ namespace test_support {
 
 class ScopedFileFault {
  public:
-  // step as in platform::FileError: "create", "write", "flush", "close", "replace".
+  // Every call of that step for that target fails; steps as listed at
+  // platform::SetFileFaultForTests ("create", "write", "replace", ...).
   ScopedFileFault(std::string step, std::filesystem::path target, int error_number = EIO)
-      : hits_(std::make_shared<int>(0)) {
-    platform::SetFileFaultForTests(
-        [step = std::move(step), target = std::move(target), error_number, hits = hits_](
-            std::string_view at, const std::filesystem::path& file) {
-          if (at != step || file != target) return 0;
-          ++*hits;
-          return error_number;
-        });
+      : ScopedFileFault(Rule{std::move(step), std::move(target), {}, {}}, error_number) {}
+
+  // The fault points reached at these ordinals (counted from 1, whatever the
+  // step and target) fail, and every call of the steps in always. Counting an
+  // ordinal up from 1 until hits() falls short fails each fault point of a
+  // write in turn; a second ordinal past the first fails each later point
+  // with it, the clean-up after a failure among them.
+  static ScopedFileFault AtPoints(std::vector<int> ordinals, std::vector<std::string> always = {},
+                                  int error_number = EIO) {
+    return ScopedFileFault(Rule{{}, {}, std::move(ordinals), std::move(always)}, error_number);
   }
+
   ~ScopedFileFault() { platform::SetFileFaultForTests(nullptr); }
   ScopedFileFault(const ScopedFileFault&) = delete;
   ScopedFileFault& operator=(const ScopedFileFault&) = delete;
 
-  // How often the fault struck: a test that expects one sees that it was reached.
-  int hits() const { return *hits_; }
+  // How often the fault struck (steps in always not counted): a test that
+  // expects one sees that it was reached.
+  int hits() const { return state_->hits; }
+  // The steps and targets it struck, for a test's trace.
+  const std::vector<std::pair<std::string, std::filesystem::path>>& struck() const { return state_->struck; }
 
  private:
-  std::shared_ptr<int> hits_;
+  struct Rule {
+    std::string step;  // with target; empty: by ordinals
+    std::filesystem::path target;
+    std::vector<int> ordinals;
+    std::vector<std::string> always;
+  };
+  struct State {
+    int hits = 0;
+    int reached = 0;
+    std::vector<std::pair<std::string, std::filesystem::path>> struck;
+  };
+
+  ScopedFileFault(Rule rule, int error_number) : state_(std::make_shared<State>()) {
+    platform::SetFileFaultForTests(
+        [rule = std::move(rule), error_number, state = state_](std::string_view at, const std::filesystem::path& file) {
+          for (const std::string& step : rule.always) {
+            if (at == step) return error_number;
+          }
+          bool strike = at == rule.step && file == rule.target;
+          if (rule.step.empty()) {
+            ++state->reached;
+            strike = std::find(rule.ordinals.begin(), rule.ordinals.end(), state->reached) != rule.ordinals.end();
+          }
+          if (!strike) return 0;
+          ++state->hits;
+          state->struck.emplace_back(at, file);
+          return error_number;
+        });
+  }
+
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace test_support

@@ -11,6 +11,8 @@ namespace test_support {
 class TempDir {
  public:
   TempDir();
+  // Below parent instead of the temporary folder.
+  explicit TempDir(const std::filesystem::path& parent);
   ~TempDir();
   TempDir(const TempDir&) = delete;
   TempDir& operator=(const TempDir&) = delete;
@@ -22,6 +24,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// /dev/shm where there is one (a flush there costs no disk time), else the
+// temporary folder: for tests that write many small files.
+std::filesystem::path MemoryTempParent();
 
 std::string ReadAll(const std::filesystem::path& file);
 
