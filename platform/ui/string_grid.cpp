@@ -331,7 +331,7 @@ class GridView : public QTableView {
     QTableView::focusInEvent(event);
     const QModelIndex current = currentIndex();
     if (current.isValid() && !selectionModel()->hasSelection()) {
-      selectionModel()->select(current, selectionCommand(current) | QItemSelectionModel::Select);
+      selectionModel()->select(current, selectionCommand(current));
     }
   }
 

@@ -323,6 +323,28 @@ TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), view) << key;
   }
+
+  // From an open editor, Ctrl+Tab anywhere and Tab in the last cell keep
+  // what was typed and leave the grid.
+  const struct {
+    int col, row;
+    Qt::KeyboardModifiers modifiers;
+  } leaving[] = {{2, 1, Qt::ControlModifier}, {2, 3, Qt::NoModifier}};
+  for (const auto& c : leaving) {
+    view->setFocus();
+    grid->SelectCell(c.col, c.row);
+    const QModelIndex cell = view->model()->index(c.row - 1, c.col);
+    view->edit(cell);
+    auto* typing = qobject_cast<QLineEdit*>(view->indexWidget(cell));
+    ASSERT_NE(typing, nullptr) << c.row;
+    typing->setText(QStringLiteral("typed"));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, c.modifiers);
+    QApplication::sendEvent(typing, &tab);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->Cells(c.col, c.row), "typed") << c.row;
+    EXPECT_EQ(QApplication::focusWidget(), after) << c.row;
+    EXPECT_EQ(view->indexWidget(cell), nullptr) << "still open";
+  }
 }
 
 TEST_F(Grid, ReadOnlyGridChangesNothing) {
