@@ -366,7 +366,7 @@ std::optional<bool> LeavingKey(const QKeyEvent& event) {
 }  // namespace
 
 bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && grid_->view_ != nullptr) {
+  if (event->type() == QEvent::KeyPress) {
     if (const std::optional<bool> next = LeavingKey(*static_cast<QKeyEvent*>(event))) {
       auto* editor = qobject_cast<QWidget*>(object);
       emit commitData(editor);
@@ -558,8 +558,6 @@ void StringGrid::Load(const platform::CellTable& table) {
   });
   if (model_ != nullptr) model_->RowsChanged(1, RowCount() - 1);
 }
-
-platform::CellTable StringGrid::Table() const { return cells_; }
 
 void StringGrid::Reset() {
   cells_.Reset();

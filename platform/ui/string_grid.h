@@ -88,7 +88,7 @@ class StringGrid : public QWidget {
   // Takes the table's size and data rows; the headers stay.
   void Load(const platform::CellTable& table);
   // Every cell, the header row included.
-  platform::CellTable Table() const;
+  const platform::CellTable& Table() const { return cells_; }
 
   // As CellTable: row numbers in column 0, the other cells emptied.
   void Reset();

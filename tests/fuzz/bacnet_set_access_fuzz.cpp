@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "../support/memory_temp.h"
 #include "core/language.h"
 #include "image/device_image.h"
 #include "gateway/bacnet_set_access_tables.h"
@@ -24,8 +25,7 @@ namespace fs = std::filesystem;
 class FuzzProject {
  public:
   FuzzProject() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "bacnet-fuzz-XXXXXX").string();
+    std::string pattern = (test_support::MemoryTempParent() / "bacnet-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
     core::LoadDefaultTexts();

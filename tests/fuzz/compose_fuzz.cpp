@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "../support/memory_temp.h"
 #include "image/device_image.h"
 
 namespace {
@@ -87,8 +88,7 @@ std::string Get(const fs::path& file) {
 class FuzzProject {
  public:
   FuzzProject() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "compose-fuzz-XXXXXX").string();
+    std::string pattern = (test_support::MemoryTempParent() / "compose-fuzz-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     dir_ = pattern;
     fs::create_directories(dir_ / "bin");

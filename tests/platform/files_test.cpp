@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/file_fault.h"
+#include "support/memory_temp.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -25,10 +25,6 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-// /dev/shm where there is one (a flush there costs no disk time), else the
-// temporary folder: for tests that write many small files.
-std::filesystem::path MemoryTempParent();
-
 std::string ReadAll(const std::filesystem::path& file);
 
 // The arguments a program received, as the test program argv_dump writes them
