@@ -13,7 +13,7 @@ using platform::ui::StringGrid;
 StringGrid* NewHexGrid(QWidget* parent, int data_rows, bool editable) {
   auto* grid = new StringGrid(parent, 17, data_rows + 1);
   for (int col = 1; col <= 16; ++col) grid->SetCells(col, 0, HexByte(static_cast<uint8_t>(col - 1)));
-  grid->SetColumnEditor(0, platform::ui::ColumnEditor::kReadOnly);
+  grid->SetFixedCols(1);  // the row labels
   grid->SetReadOnly(!editable);
   std::vector<int> widths(17, 26);
   widths[0] = 34;

@@ -45,7 +45,7 @@ QFrame* NewPanel(QWidget* parent, const char* name) {
 StringGrid* NewByteGrid(QWidget* parent, const char* name) {
   auto* grid = new StringGrid(parent, 3, 1);
   grid->setObjectName(QString::fromUtf8(name));
-  grid->SetColumnEditor(0, ColumnEditor::kReadOnly);
+  grid->SetFixedCols(1);  // "Byte"
   grid->SetColumnEditor(kOffsetCol, ColumnEditor::kList);
   grid->SetColumnEditor(kMnemonicCol, ColumnEditor::kText);
   grid->SetReadOnly(false);

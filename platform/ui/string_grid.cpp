@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPersistentModelIndex>
@@ -21,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -34,6 +36,7 @@ std::vector<std::string> ListItems(std::span<const std::string_view> texts) { re
 StringGrid* NewPageGrid(QWidget* page, const char* name, int col_count, int rows) {
   auto* grid = new StringGrid(page, col_count, rows + 1);
   grid->setObjectName(QString::fromUtf8(name));
+  grid->SetFixedCols(1);  // the row numbers
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(grid);
@@ -52,6 +55,12 @@ namespace {
 // Ctrl+Tab forwards and Ctrl+Shift+Tab backwards: keys that always leave the grid.
 std::optional<bool> LeavingKey(const QKeyEvent& event);
 
+// A line editor cuts what it is given to 32,767 characters unless told
+// otherwise: a longer cell opened and left would lose the rest.
+void TakeAnyLength(QLineEdit* line) {
+  if (line != nullptr) line->setMaxLength(std::numeric_limits<int>::max());
+}
+
 }  // namespace
 
 class GridDelegate : public QStyledItemDelegate {
@@ -60,10 +69,13 @@ class GridDelegate : public QStyledItemDelegate {
 
   QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     const StringGrid::Column* column = grid_->ColumnAt(index.column());
-    if (grid_->read_only_ || column == nullptr) return nullptr;
+    if (!grid_->Editable(index.column())) return nullptr;
     switch (column->editor) {
-      case ColumnEditor::kText:
-        return QStyledItemDelegate::createEditor(parent, option, index);
+      case ColumnEditor::kText: {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) TakeAnyLength(line);
+        return editor;
+      }
       case ColumnEditor::kCombo:
       case ColumnEditor::kList:
         return NewCombo(parent, *column, index);
@@ -120,7 +132,7 @@ class GridDelegate : public QStyledItemDelegate {
     QStyledItemDelegate::initStyleOption(option, index);
     const StringGrid::Column* column = grid_->ColumnAt(index.column());
     if (column == nullptr) return;
-    if (column->editor == ColumnEditor::kReadOnly) {
+    if (column->editor == ColumnEditor::kReadOnly || grid_->IsFixedCol(index.column())) {
       option->backgroundBrush = option->palette.brush(QPalette::Button);
     } else if (column->editor == ColumnEditor::kCheckBox) {
       const QString text = index.data(Qt::DisplayRole).toString();
@@ -150,6 +162,7 @@ class GridDelegate : public QStyledItemDelegate {
     combo->setMaxVisibleItems(20);
     if (combo->isEditable()) {
       combo->setInsertPolicy(QComboBox::NoInsert);
+      TakeAnyLength(combo->lineEdit());
       // Case-blind completion would replace a typed "analog input" by the item.
       if (QCompleter* completer = combo->completer()) completer->setCaseSensitivity(Qt::CaseSensitive);
     }
@@ -197,34 +210,53 @@ class GridDelegate : public QStyledItemDelegate {
   StringGrid* grid_;
 };
 
-// The cells of a grid as Qt sees them: texts become Qt's only here.
+// The cells of a grid as Qt sees them: texts become Qt's only here. Made with
+// the grid, so it is always the grid's size; every change of size reaches Qt
+// in its order: begin, the change of the cells, end.
 class GridModel : public QAbstractTableModel {
  public:
   explicit GridModel(StringGrid* grid) : QAbstractTableModel(grid), grid_(grid) {}
 
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : rows_; }
-  int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : cols_; }
+  using QAbstractTableModel::beginInsertColumns;
+  using QAbstractTableModel::beginInsertRows;
+  using QAbstractTableModel::beginRemoveColumns;
+  using QAbstractTableModel::beginRemoveRows;
+  using QAbstractTableModel::endInsertColumns;
+  using QAbstractTableModel::endInsertRows;
+  using QAbstractTableModel::endRemoveColumns;
+  using QAbstractTableModel::endRemoveRows;
+
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : grid_->RowCount() - 1;
+  }
+  int columnCount(const QModelIndex& parent = QModelIndex()) const override {
+    return parent.isValid() ? 0 : grid_->ColCount();
+  }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+    if (!Inside(index) || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
     return Q(grid_->cells_.Cells(index.column(), index.row() + 1));
   }
 
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    const int count = orientation == Qt::Horizontal ? columnCount() : rowCount();
+    if (section < 0 || section >= count) return {};
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole) return Q(grid_->cells_.Cells(section, 0));
     return QAbstractTableModel::headerData(section, orientation, role);
   }
 
   bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-    if (role != Qt::EditRole || !index.isValid()) return false;
+    if (role != Qt::EditRole || !Inside(index) || !grid_->Editable(index.column())) return false;
     grid_->SetEditedCell(index.column(), index.row() + 1, value.toString());
     return true;
   }
 
   Qt::ItemFlags flags(const QModelIndex& index) const override {
-    if (!index.isValid()) return Qt::NoItemFlags;
-    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsEditable | Qt::ItemIsUserCheckable |
-           Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled;
+    if (!Inside(index)) return Qt::NoItemFlags;
+    Qt::ItemFlags flags = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsDragEnabled |
+                          Qt::ItemIsDropEnabled;
+    if (grid_->Editable(index.column())) flags |= Qt::ItemIsEditable;
+    return flags;
   }
 
   void CellChanged(int col, int row) {
@@ -236,42 +268,16 @@ class GridModel : public QAbstractTableModel {
     }
   }
   void RowsChanged(int first_row, int last_row) {
-    if (first_row > last_row || cols_ == 0) return;
-    emit dataChanged(index(first_row - 1, 0), index(last_row - 1, cols_ - 1));
-  }
-
-  // The grid's cells have taken a new size: the views are told, one
-  // dimension at a time, with cells past the end reading as empty meanwhile.
-  void SyncSize() {
-    const int cols = grid_->ColCount();
-    const int rows = grid_->RowCount() - 1;
-    if (cols < cols_) {
-      beginRemoveColumns(QModelIndex(), cols, cols_ - 1);
-      cols_ = cols;
-      endRemoveColumns();
-    }
-    if (rows < rows_) {
-      beginRemoveRows(QModelIndex(), rows, rows_ - 1);
-      rows_ = rows;
-      endRemoveRows();
-    }
-    if (cols > cols_) {
-      beginInsertColumns(QModelIndex(), cols_, cols - 1);
-      cols_ = cols;
-      endInsertColumns();
-    }
-    if (rows > rows_) {
-      beginInsertRows(QModelIndex(), rows_, rows - 1);
-      rows_ = rows;
-      endInsertRows();
-    }
+    if (first_row > last_row || columnCount() == 0) return;
+    emit dataChanged(index(first_row - 1, 0), index(last_row - 1, columnCount() - 1));
   }
 
  private:
+  bool Inside(const QModelIndex& index) const {
+    return index.isValid() && index.model() == this && index.row() < rowCount() && index.column() < columnCount();
+  }
+
   StringGrid* grid_;
-  // The size the views know.
-  int cols_ = grid_->ColCount();
-  int rows_ = grid_->RowCount() - 1;
 };
 
 // The Qt table of a grid, made when the grid is first shown or asked for.
@@ -282,17 +288,12 @@ class GridView : public QTableView {
   // Focus to the window's next or previous control.
   void Leave(bool next) { QWidget::focusNextPrevChild(next); }
 
-  // The last cell Tab reaches (or, backwards, the first) is current, or there is no cell at all.
+  // Tab leaves from here: the last cell it reaches (or, backwards, the
+  // first) is current, there is no cell to reach, or the grid selects rows.
   bool AtEdge(bool next) const {
-    const QAbstractItemModel* cells = model();
-    const int rows = cells->rowCount();
-    int first_col = -1;
-    int last_col = -1;
-    for (int col = 0; col < cells->columnCount(); ++col) {
-      if (isColumnHidden(col)) continue;
-      if (first_col < 0) first_col = col;
-      last_col = col;
-    }
+    if (grid_->select_rows_) return true;
+    const auto [first_col, last_col] = FreeCols();
+    const int rows = model()->rowCount();
     if (rows == 0 || first_col < 0) return true;
     const QModelIndex current = currentIndex();
     if (!current.isValid()) return false;
@@ -306,6 +307,56 @@ class GridView : public QTableView {
     return QTableView::focusNextPrevChild(next);
   }
 
+  // The keys move over the columns a user can be in: never a fixed or hidden
+  // one. A grid of rows moves by rows only: Home and End go to its first and
+  // last row, the left and right arrows stay.
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    const QAbstractItemModel* cells = model();
+    const int rows = cells->rowCount();
+    const auto [first_col, last_col] = FreeCols();
+    if (rows == 0 || first_col < 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return cells->index(0, first_col);
+    const bool by_rows = grid_->select_rows_;
+    const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+    int row = current.row();
+    int col = current.column();
+    switch (action) {
+      case MoveNext:
+        col = FreeColAfter(col, 1);
+        if (col < 0) {
+          col = first_col;
+          row = row + 1 < rows ? row + 1 : 0;
+        }
+        break;
+      case MovePrevious:
+        col = FreeColAfter(col, -1);
+        if (col < 0) {
+          col = last_col;
+          row = row > 0 ? row - 1 : rows - 1;
+        }
+        break;
+      case MoveRight:
+      case MoveLeft:
+        if (!by_rows) {
+          const int moved = FreeColAfter(col, action == MoveRight ? 1 : -1);
+          if (moved >= 0) col = moved;
+        }
+        break;
+      case MoveHome:
+      case MoveEnd:
+        if (by_rows || ctrl) row = action == MoveHome ? 0 : rows - 1;
+        if (!by_rows) col = action == MoveHome ? first_col : last_col;
+        break;
+      default: {  // up, down and the page keys keep the column
+        const QModelIndex moved = QTableView::moveCursor(action, modifiers);
+        if (moved.isValid()) row = moved.row();
+        break;
+      }
+    }
+    return cells->index(row, col);
+  }
+
   void keyPressEvent(QKeyEvent* event) override {
     if (const std::optional<bool> next = LeavingKey(*event)) {
       Leave(*next);
@@ -313,6 +364,18 @@ class GridView : public QTableView {
       return;
     }
     QTableView::keyPressEvent(event);
+    grid_->ShowCurrent();
+  }
+
+  // A click on a fixed cell makes its row's first free cell current; the
+  // selection is always the current cell, or its row.
+  void mousePressEvent(QMouseEvent* event) override {
+    QTableView::mousePressEvent(event);
+    grid_->ShowCurrent();
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    QTableView::mouseMoveEvent(event);
+    grid_->ShowCurrent();
   }
 
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
@@ -325,14 +388,17 @@ class GridView : public QTableView {
     QTableView::closeEditor(editor, hint);
   }
 
-  // Taking the focus, the current cell shows as selected, as a click would
-  // show it: a style may draw no focus frame until a key has moved the focus.
+  // Taking the focus by a key with no current cell, the first free cell
+  // becomes current (Qt does so only until a current cell was ever set), and
+  // the current cell shows as selected: a style may draw no focus frame
+  // until a key has moved the focus.
   void focusInEvent(QFocusEvent* event) override {
     QTableView::focusInEvent(event);
-    const QModelIndex current = currentIndex();
-    if (current.isValid() && !selectionModel()->hasSelection()) {
-      selectionModel()->select(current, selectionCommand(current));
+    if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
+      const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
+      if (first.isValid()) grid_->MoveCurrent(first.column(), first.row() + 1);
     }
+    grid_->ShowCurrent();
   }
 
   bool viewportEvent(QEvent* event) override {
@@ -351,6 +417,26 @@ class GridView : public QTableView {
   }
 
  private:
+  bool IsFree(int col) const { return !isColumnHidden(col) && !grid_->IsFixedCol(col); }
+  // The first and the last column a user can be in; -1 when there is none.
+  std::pair<int, int> FreeCols() const {
+    int first = -1;
+    int last = -1;
+    for (int col = 0; col < model()->columnCount(); ++col) {
+      if (!IsFree(col)) continue;
+      if (first < 0) first = col;
+      last = col;
+    }
+    return {first, last};
+  }
+  // The next free column after col in direction step (1 or -1); -1 when none.
+  int FreeColAfter(int col, int step) const {
+    for (col += step; col >= 0 && col < model()->columnCount(); col += step) {
+      if (IsFree(col)) return col;
+    }
+    return -1;
+  }
+
   StringGrid* grid_;
 };
 
@@ -384,6 +470,7 @@ StringGrid::StringGrid(QWidget* parent, int col_count, int row_count)
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
   columns_.resize(static_cast<std::size_t>(ColCount()));
   SetColumnEditor(0, ColumnEditor::kReadOnly);
+  model_ = new GridModel(this);
 }
 
 QTableView* StringGrid::View() {
@@ -391,9 +478,16 @@ QTableView* StringGrid::View() {
   return view_;
 }
 
+QAbstractItemModel* StringGrid::Model() const { return model_; }
+
 void StringGrid::showEvent(QShowEvent* event) {
   if (view_ == nullptr) MakeView();
   QWidget::showEvent(event);
+}
+
+void StringGrid::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange) hints_.reset();
+  QWidget::changeEvent(event);
 }
 
 namespace {
@@ -412,13 +506,26 @@ std::pair<QSize, QSize> ScrollAreaHints(const QWidget& like) {
   return {probe.sizeHint(), probe.minimumSizeHint()};
 }
 
+// table with col_count columns: the cells of the columns kept, the others empty.
+platform::CellTable WithColCount(const platform::CellTable& table, int col_count) {
+  platform::CellTable cells(col_count, table.RowCount());
+  const int kept = std::min(table.ColCount(), col_count);
+  for (int row = 0; row < table.RowCount(); ++row) {
+    for (int col = 0; col < kept; ++col) cells.SetCells(col, row, table.Cells(col, row));
+  }
+  return cells;
+}
+
 }  // namespace
 
-QSize StringGrid::sizeHint() const { return view_ != nullptr ? view_->sizeHint() : ScrollAreaHints(*this).first; }
-
-QSize StringGrid::minimumSizeHint() const {
-  return view_ != nullptr ? view_->minimumSizeHint() : ScrollAreaHints(*this).second;
+const std::pair<QSize, QSize>& StringGrid::Hints() const {
+  if (!hints_) hints_ = ScrollAreaHints(*this);
+  return *hints_;
 }
+
+QSize StringGrid::sizeHint() const { return view_ != nullptr ? view_->sizeHint() : Hints().first; }
+
+QSize StringGrid::minimumSizeHint() const { return view_ != nullptr ? view_->minimumSizeHint() : Hints().second; }
 
 void StringGrid::MakeView() {
   view_ = new GridView(this);
@@ -441,20 +548,14 @@ void StringGrid::MakeView() {
   QHeaderView* header = view_->horizontalHeader();
   header->setSectionsMovable(false);
   header->setHighlightSections(false);
-  header->setStretchLastSection(stretch_last_);
   view_->setSelectionMode(QAbstractItemView::SingleSelection);
-  if (select_rows_) view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view_->setSelectionBehavior(select_rows_ ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
   view_->setWordWrap(false);
   ApplyEditTriggers();  // a writable grid's triggers are a fresh table's
   if (popup_ != nullptr) view_->setContextMenuPolicy(Qt::CustomContextMenu);
 
-  model_ = new GridModel(this);
   view_->setModel(model_);
-  for (int col = 0; col < ColCount(); ++col) {
-    const Column& column = columns_[static_cast<std::size_t>(col)];
-    if (column.width >= 0) view_->setColumnWidth(col, column.width);
-    if (column.hidden) view_->setColumnHidden(col, true);
-  }
+  ApplyColumns();
   ShowCurrent();
 
   connect(view_, &QAbstractItemView::clicked, this,
@@ -476,7 +577,40 @@ void StringGrid::MakeView() {
   updateGeometry();
 }
 
+void StringGrid::ApplyColumns() {
+  QHeaderView* header = view_->horizontalHeader();
+  // From the stretch off, so the sizes do not depend on the order of the
+  // settings or on when the table was made.
+  header->setStretchLastSection(false);
+  for (int col = 0; col < ColCount(); ++col) {
+    const int width = columns_[static_cast<std::size_t>(col)].width;
+    view_->setColumnHidden(col, false);
+    header->resizeSection(col, width >= 0 ? width : header->defaultSectionSize());
+  }
+  for (int col = 0; col < ColCount(); ++col) {
+    if (columns_[static_cast<std::size_t>(col)].hidden) view_->setColumnHidden(col, true);
+  }
+  header->setStretchLastSection(stretch_last_);
+}
+
+bool StringGrid::IsFixedCol(int col) const { return col >= 0 && col < std::min(fixed_cols_, ColCount()); }
+
+bool StringGrid::Editable(int col) const {
+  const Column* column = ColumnAt(col);
+  return !read_only_ && column != nullptr && column->editor != ColumnEditor::kReadOnly && !IsFixedCol(col);
+}
+
+int StringGrid::FirstFreeCol() const {
+  int hidden = -1;
+  for (int col = std::max(fixed_cols_, 0); col < ColCount(); ++col) {
+    if (!columns_[static_cast<std::size_t>(col)].hidden) return col;
+    if (hidden < 0) hidden = col;
+  }
+  return hidden;
+}
+
 void StringGrid::MoveCurrent(int col, int row) {
+  if (IsFixedCol(col)) col = FirstFreeCol();
   if (col < 0 || col >= ColCount() || !IsDataRow(row)) {
     col = -1;
     row = 0;
@@ -485,49 +619,73 @@ void StringGrid::MoveCurrent(int col, int row) {
   const int previous_row = current_row_;
   current_col_ = col;
   current_row_ = row;
-  if (view_ != nullptr) ShowCurrent();
+  ShowCurrent();
   if (col != previous_col || row != previous_row) emit CurrentCellChange(col, row, previous_col, previous_row);
 }
 
 void StringGrid::ShowCurrent() {
-  const QModelIndex current = current_col_ >= 0 ? model_->index(current_row_ - 1, current_col_) : QModelIndex();
-  if (view_->currentIndex() == current) return;
+  if (view_ == nullptr) return;
   const QScopedValueRollback<bool> quiet(syncing_, true);
-  if (current.isValid()) {
-    view_->setCurrentIndex(current);
+  QItemSelectionModel* selection = view_->selectionModel();
+  const QModelIndex current = current_col_ >= 0 ? model_->index(current_row_ - 1, current_col_) : QModelIndex();
+  if (!current.isValid()) {
+    if (selection->currentIndex().isValid() || selection->hasSelection()) selection->clear();
+    return;
+  }
+  const QItemSelectionModel::SelectionFlags command =
+      QItemSelectionModel::ClearAndSelect | (select_rows_ ? QItemSelectionModel::Rows : QItemSelectionModel::NoUpdate);
+  if (selection->currentIndex() != current) {
+    selection->setCurrentIndex(current, command);
   } else {
-    view_->selectionModel()->clear();
+    selection->select(current, command);
   }
 }
 
-void StringGrid::Resize(int col_count, int row_count, const std::function<void()>& change) {
+void StringGrid::ResizeCells(int col_count, int row_count) {
+  const QScopedValueRollback<bool> quiet(syncing_, true);
+  const int col_count_before = ColCount();
+  const auto set_cols = [this](int count) {
+    cells_ = WithColCount(cells_, count);
+    columns_.resize(static_cast<std::size_t>(count));
+  };
+  if (col_count < ColCount()) {
+    model_->beginRemoveColumns(QModelIndex(), col_count, ColCount() - 1);
+    set_cols(col_count);
+    model_->endRemoveColumns();
+  }
+  if (row_count < RowCount()) {
+    model_->beginRemoveRows(QModelIndex(), row_count - 1, RowCount() - 2);
+    cells_.SetRowCount(row_count);
+    model_->endRemoveRows();
+  }
+  if (col_count > ColCount()) {
+    model_->beginInsertColumns(QModelIndex(), ColCount(), col_count - 1);
+    set_cols(col_count);
+    model_->endInsertColumns();
+  }
+  if (row_count > RowCount()) {
+    model_->beginInsertRows(QModelIndex(), RowCount() - 1, row_count - 2);
+    cells_.SetRowCount(row_count);
+    model_->endInsertRows();
+  }
+  if (view_ != nullptr && ColCount() != col_count_before) ApplyColumns();
+}
+
+void StringGrid::Resize(int col_count, int row_count) {
   const int current_col = current_col_ >= 0 ? KeptInside(current_col_, col_count) : -1;
   const int current_row = current_col >= 0 ? KeptInside(current_row_, row_count) : 0;
-  change();
-  if (model_ != nullptr) {
-    const QScopedValueRollback<bool> quiet(syncing_, true);
-    model_->SyncSize();
-  }
+  ResizeCells(col_count, row_count);
   MoveCurrent(current_col, current_row);
 }
 
 void StringGrid::SetColCount(int col_count) {
   col_count = std::max(col_count, 0);
-  if (col_count == ColCount()) return;
-  platform::CellTable cells(col_count, RowCount());
-  for (int row = 0; row < RowCount(); ++row) {
-    for (int col = 0; col < std::min(ColCount(), col_count); ++col) cells.SetCells(col, row, cells_.Cells(col, row));
-  }
-  Resize(col_count, RowCount(), [&] {
-    cells_ = std::move(cells);
-    columns_.resize(static_cast<std::size_t>(col_count));
-  });
+  if (col_count != ColCount()) Resize(col_count, RowCount());
 }
 
 void StringGrid::SetRowCount(int row_count) {
   row_count = std::max(row_count, 1);
-  if (row_count == RowCount()) return;
-  Resize(ColCount(), row_count, [&] { cells_.SetRowCount(row_count); });
+  if (row_count != RowCount()) Resize(ColCount(), row_count);
 }
 
 std::string StringGrid::Cells(int col, int row) const { return cells_.Cells(col, row); }
@@ -536,7 +694,7 @@ void StringGrid::SetCells(int col, int row, std::string_view text) {
   if (col < 0 || col >= ColCount() || row < 0 || row >= RowCount()) return;
   if (cells_.Cells(col, row) == text) return;
   cells_.SetCells(col, row, text);
-  if (model_ != nullptr) model_->CellChanged(col, row);
+  model_->CellChanged(col, row);
 }
 
 void StringGrid::SetEditedCell(int col, int row, const QString& text) {
@@ -548,20 +706,21 @@ void StringGrid::Load(const platform::CellTable& table) {
   const int col_count = table.ColCount();
   const int row_count = std::max(table.RowCount(), 1);
   // A current cell the new table does not hold is gone, not moved.
-  if (current_col_ >= col_count || current_row_ >= row_count) MoveCurrent(-1, 0);
+  const bool kept = current_col_ < col_count && current_row_ < row_count;
+  const int current_col = kept ? current_col_ : -1;
+  const int current_row = kept ? current_row_ : 0;
+  ResizeCells(col_count, row_count);
   platform::CellTable cells = table;  // its header row is never read: the headers stay
   cells.SetRowCount(row_count);
   for (int col = 0; col < col_count; ++col) cells.SetCells(col, 0, cells_.Cells(col, 0));
-  Resize(col_count, row_count, [&] {
-    cells_ = std::move(cells);
-    columns_.resize(static_cast<std::size_t>(col_count));
-  });
-  if (model_ != nullptr) model_->RowsChanged(1, RowCount() - 1);
+  cells_ = std::move(cells);
+  model_->RowsChanged(1, RowCount() - 1);
+  MoveCurrent(current_col, current_row);
 }
 
 void StringGrid::Reset() {
   cells_.Reset();
-  if (model_ != nullptr) model_->RowsChanged(1, RowCount() - 1);
+  model_->RowsChanged(1, RowCount() - 1);
 }
 
 int StringGrid::TableEnd(int key_col) const { return cells_.TableEnd(key_col); }
@@ -571,13 +730,13 @@ bool StringGrid::RowHasText(int row) const { return cells_.RowHasText(row); }
 void StringGrid::DeleteRow(int row) {
   if (!IsDataRow(row)) return;
   cells_.DeleteRow(row);
-  if (model_ != nullptr) model_->RowsChanged(row, RowCount() - 1);
+  model_->RowsChanged(row, RowCount() - 1);
 }
 
 void StringGrid::InsertRow(int row) {
   if (!IsDataRow(row)) return;
   cells_.InsertRow(row);
-  if (model_ != nullptr) model_->RowsChanged(row, RowCount() - 1);
+  model_->RowsChanged(row, RowCount() - 1);
 }
 
 bool StringGrid::ConfirmDeleteRow(int row, const std::string& question) {
@@ -603,6 +762,12 @@ ColumnEditor StringGrid::ColumnEditorOf(int col) const {
   return column != nullptr ? column->editor : ColumnEditor::kReadOnly;
 }
 
+void StringGrid::SetFixedCols(int count) {
+  fixed_cols_ = std::max(count, 0);
+  if (view_ != nullptr) view_->viewport()->update();
+  MoveCurrent(current_col_, current_row_);  // off a column that is fixed now
+}
+
 void StringGrid::SetColumnItems(int col, std::vector<std::string> items) {
   SetColumnItems(col, std::make_shared<const std::vector<std::string>>(std::move(items)));
 }
@@ -625,28 +790,27 @@ void StringGrid::SetDoubleClickEdits(int col, bool edits) {
 
 void StringGrid::SetColWidths(const std::vector<int>& widths) {
   for (int col = 0; col < ColCount() && col < static_cast<int>(widths.size()); ++col) {
-    const int width = widths[static_cast<std::size_t>(col)];
-    columns_[static_cast<std::size_t>(col)].width = width;
-    if (view_ != nullptr) view_->setColumnWidth(col, width);
+    columns_[static_cast<std::size_t>(col)].width = std::max(widths[static_cast<std::size_t>(col)], -1);
   }
+  if (view_ != nullptr) ApplyColumns();
 }
 
 void StringGrid::SetColHidden(int col, bool hidden) {
   if (ColumnAt(col) == nullptr) return;
   columns_[static_cast<std::size_t>(col)].hidden = hidden;
-  if (view_ != nullptr) view_->setColumnHidden(col, hidden);
+  if (view_ != nullptr) ApplyColumns();
 }
 
 void StringGrid::SetStretchLastCol(bool stretch) {
   stretch_last_ = stretch;
-  if (view_ != nullptr) view_->horizontalHeader()->setStretchLastSection(stretch);
+  if (view_ != nullptr) ApplyColumns();
 }
 
 void StringGrid::SetSelectRows(bool rows) {
   select_rows_ = rows;
-  if (view_ != nullptr) {
-    view_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
-  }
+  if (view_ == nullptr) return;
+  view_->setSelectionBehavior(rows ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+  ShowCurrent();
 }
 
 void StringGrid::SetPopupMenu(QMenu* menu) {
@@ -670,7 +834,7 @@ void StringGrid::ApplyEditTriggers() {
 
 void StringGrid::ToggleCheck(int col, int row) {
   const Column* column = ColumnAt(col);
-  if (read_only_ || column == nullptr || column->editor != ColumnEditor::kCheckBox || !IsDataRow(row)) return;
+  if (!Editable(col) || column->editor != ColumnEditor::kCheckBox || !IsDataRow(row)) return;
   const bool checked = Q(Cells(col, row)) == column->checked;
   SetCells(col, row, U(checked ? column->unchecked : column->checked));
 }

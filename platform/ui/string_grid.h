@@ -1,18 +1,23 @@
 // The grid of the table dialogs. Cells are addressed as Cells(col, row) with
 // row 0 the fixed header row and data rows from 1, so the numbers match the
-// tables and their files; Qt's own row numbers (View()->model()) are one less
-// and are not meant for dialogs.
-// Column 0 starts as a read-only column (the row number); every other column
-// starts as free text. A list-only or check-box cell keeps a text that is not
-// one of its choices until the user picks another.
-// The grid keeps its texts (as the bytes given, UTF-8 or not), settings and
-// current cell itself; the Qt table, a view over a model of those cells, is
-// made only when the grid is first shown (or View() is asked for), so that
-// the windows created at start cost little. Every member reads, writes and
-// signals alike whether the table is made yet or not.
+// tables and their files; Qt's own row numbers (Model(), View()->model()) are
+// one less and are not meant for dialogs.
+// Column 0 starts as a read-only column; every other column starts as free
+// text. A list-only or check-box cell keeps a text that is not one of its
+// choices until the user picks another. Fixed columns (SetFixedCols: the row
+// numbers or row labels) are drawn like read-only ones and are never the
+// current cell.
+// The grid keeps its texts (as the bytes given, UTF-8 or not), its settings
+// and its current cell itself, and its Qt model over those cells is made with
+// it; the Qt table, a view of that model, is made only when the grid is first
+// shown (or View() is asked for), so that the windows created at start cost
+// little, and takes every setting from the grid then and at each later
+// change. Every member reads, writes and signals alike whether the table is
+// made yet or not.
 // Tab and the arrow keys move between the cells; Tab past the last cell,
-// Shift+Tab before the first, and Ctrl+Tab or Ctrl+Shift+Tab from any cell
-// move on to the window's next or previous control.
+// Shift+Tab before the first, Tab in a grid that selects whole rows, and
+// Ctrl+Tab or Ctrl+Shift+Tab from any cell move on to the window's next or
+// previous control.
 #pragma once
 
 #include <QMenu>
@@ -24,13 +29,16 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cell_table.h"
 
+class QAbstractItemModel;
 class QTableView;
 
 namespace platform::ui {
@@ -57,7 +65,8 @@ class GridDelegate;
 class GridModel;
 class StringGrid;
 
-// A grid named name with rows data rows that fills page, a tab page, edge to edge.
+// A grid named name with rows data rows that fills page, a tab page, edge to
+// edge; its column 0, the row numbers, is fixed.
 StringGrid* NewPageGrid(QWidget* page, const char* name, int col_count, int rows);
 
 class GridView;
@@ -72,6 +81,8 @@ class StringGrid : public QWidget {
   // The Qt table behind the grid, made at the first call.
   QTableView* View();
   bool HasView() const { return view_ != nullptr; }
+  // The cells as Qt's model, made with the grid.
+  QAbstractItemModel* Model() const;
   // The table's, whether it is made yet or not.
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -102,6 +113,11 @@ class StringGrid : public QWidget {
 
   void SetColumnEditor(int col, ColumnEditor editor);
   ColumnEditor ColumnEditorOf(int col) const;
+  // The first count columns are fixed: shown like read-only ones, never
+  // edited, never the current cell (a click there or SelectCell there makes
+  // the row's first free column current; the keys pass them by).
+  void SetFixedCols(int count);
+  bool IsFixedCol(int col) const;
   // The choices of a kCombo or kList column.
   void SetColumnItems(int col, std::vector<std::string> items);
   // One list for many columns, the long ones kept once.
@@ -110,11 +126,13 @@ class StringGrid : public QWidget {
   // With false, a double click opens no editor in that column (typing still
   // does), for dialogs that run a picker on the double click.
   void SetDoubleClickEdits(int col, bool edits);
+  // A width of -1 is Qt's default width.
   void SetColWidths(const std::vector<int>& widths);
   void SetColHidden(int col, bool hidden);
   // The last column takes the room the others leave.
   void SetStretchLastCol(bool stretch);
-  // A click selects the whole row.
+  // The current cell shows as its whole row, the keys move by rows, and Tab
+  // leaves the grid at once.
   void SetSelectRows(bool rows);
   // A right click on the cells opens menu there.
   void SetPopupMenu(QMenu* menu);
@@ -150,6 +168,7 @@ class StringGrid : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   friend class GridDelegate;
@@ -168,15 +187,27 @@ class StringGrid : public QWidget {
 
   bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
   const Column* ColumnAt(int col) const;
+  // Neither the grid, nor the column, nor a fixed column is read-only.
+  bool Editable(int col) const;
+  // The first column past the fixed ones, a shown one first; -1 when none.
+  int FirstFreeCol() const;
   void MakeView();
   void ApplyEditTriggers();
-  // The one place the current cell changes: outside the cells it becomes
-  // none; the table follows and CurrentCellChange tells a change.
+  // The widths, hidden columns and stretch, set on the table as a whole.
+  void ApplyColumns();
+  // The one place the current cell changes: on a fixed column it moves to
+  // the first free one, outside the cells it becomes none; the table follows
+  // and CurrentCellChange tells a change.
   void MoveCurrent(int col, int row);
-  // change gives the cells a new size; the table follows and the current cell stays inside.
-  void Resize(int col_count, int row_count, const std::function<void()>& change);
-  // The table's current cell made the grid's.
+  // The cells take the new size, one dimension at a time, each change told to
+  // Qt as it happens; the current cell is left to the caller.
+  void ResizeCells(int col_count, int row_count);
+  // As ResizeCells, with the current cell kept inside.
+  void Resize(int col_count, int row_count);
+  // The table's current cell and selection made the grid's.
   void ShowCurrent();
+  // The size hints of a table not made yet, found once per style and font.
+  const std::pair<QSize, QSize>& Hints() const;
   // A cell's text as the user left it; an unchanged text keeps the bytes it was read with.
   void SetEditedCell(int col, int row, const QString& text);
 
@@ -187,6 +218,8 @@ class StringGrid : public QWidget {
   platform::CellTable cells_;
   bool stretch_last_ = false;
   bool select_rows_ = false;
+  int fixed_cols_ = 0;
+  mutable std::optional<std::pair<QSize, QSize>> hints_;
   QPointer<QMenu> popup_;
   int current_col_ = -1;
   int current_row_ = 0;

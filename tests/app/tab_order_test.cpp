@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
@@ -14,6 +15,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -191,13 +194,17 @@ void NoteFocus(Walk& walk) {
   }
 }
 
-// Tab (Shift+Tab back) on a control; in a grid, where they move between
-// cells, Ctrl+Tab (Ctrl+Shift+Tab).
+bool SelectsRows(const StringGrid* grid) {
+  return const_cast<StringGrid*>(grid)->View()->selectionBehavior() == QAbstractItemView::SelectRows;
+}
+
+// Tab (Shift+Tab back) on a control and in a grid of rows; in a grid where
+// they move between cells, Ctrl+Tab (Ctrl+Shift+Tab).
 Walk WalkTabStops(std::size_t steps, bool forward) {
   Walk walk;
   for (std::size_t step = 0; step < steps; ++step) {
-    const Qt::KeyboardModifiers ctrl =
-        GridOf(QApplication::focusWidget()) != nullptr ? Qt::ControlModifier : Qt::NoModifier;
+    const StringGrid* grid = GridOf(QApplication::focusWidget());
+    const Qt::KeyboardModifiers ctrl = grid != nullptr && !SelectsRows(grid) ? Qt::ControlModifier : Qt::NoModifier;
     if (forward) {
       Key(Qt::Key_Tab, ctrl);
     } else {
@@ -269,20 +276,81 @@ TEST_P(TabOrder, EveryGridWindowOfTheVariant) {
 
 INSTANTIATE_TEST_SUITE_P(Variants, TabOrder, testing::Range(0, core::kVariantCount));
 
+struct Move {
+  const char* keys;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  int col, row;  // the current cell before the key
+  int leaves;    // +1: to the next control, -1: to the previous one, 0: stays, at to_col, to_row
+  int to_col, to_row;
+};
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+
+// A window of the named widgets in order, top down: "grid:cells" is a grid of
+// cols columns and rows data rows, made when the window is first shown;
+// every other name a button.
+StringGrid* NewWindowOf(QWidget& window, const std::vector<std::string>& order, int cols = 3, int rows = 2) {
+  auto* layout = new QVBoxLayout(&window);
+  StringGrid* grid = nullptr;
+  for (const std::string& name : order) {
+    if (name == "grid:cells") {
+      grid = new StringGrid(&window, cols, rows + 1);
+      grid->setObjectName("cells");
+      layout->addWidget(grid);
+    } else {
+      auto* button = new QPushButton(QString::fromStdString(name), &window);
+      button->setObjectName(QString::fromStdString(name));
+      layout->addWidget(button);
+    }
+  }
+  return grid;
+}
+
+// Each move from its cell, with the grid in order between the other controls.
+void ExpectMoves(StringGrid* grid, const std::vector<std::string>& order, std::span<const Move> moves,
+                 const std::string& where) {
+  const auto at = static_cast<int>(std::ranges::find(order, "grid:cells") - order.begin());
+  const int count = static_cast<int>(order.size());
+  const auto beside = [&](int step) { return order[static_cast<std::size_t>((at + step + count) % count)]; };
+  for (const Move& move : moves) {
+    grid->setFocus(Qt::OtherFocusReason);
+    grid->SelectCell(move.col, move.row);
+    Key(move.key, move.modifiers);
+    const std::string what = where + " " + move.keys + " at " + std::to_string(move.col) + "," + std::to_string(move.row);
+    EXPECT_EQ(Name(QApplication::focusWidget()), beside(move.leaves)) << what;
+    if (move.leaves == 0) {
+      EXPECT_EQ(grid->SelectedCol(), move.to_col) << what;
+      EXPECT_EQ(grid->SelectedRow(), move.to_row) << what;
+    }
+  }
+}
+
+// What the table shows selected, as (column, row) in grid rows.
+std::vector<std::pair<int, int>> Selected(StringGrid* grid) {
+  std::vector<std::pair<int, int>> cells;
+  for (const QModelIndex& cell : grid->View()->selectionModel()->selectedIndexes()) {
+    cells.emplace_back(cell.column(), cell.row() + 1);
+  }
+  std::ranges::sort(cells);
+  return cells;
+}
+
+void Click(StringGrid* grid, int col, int row) {
+  QTableView* view = grid->View();
+  const QPoint at = view->visualRect(view->model()->index(row - 1, col)).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
+  }
+  QCoreApplication::processEvents();
+}
+
 // A grid of 3 columns and 2 data rows ("grid:cells") among buttons, made when
 // the window is first shown, in each place of the Tab order.
 TEST(GridKeys, MoveBetweenCellsAndLeaveAtTheEnds) {
-  struct Move {
-    const char* keys;
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    int col, row;  // the current cell before the key
-    int leaves;    // +1: to the next control, -1: to the previous one, 0: stays, at to_col, to_row
-    int to_col, to_row;
-  };
-  const Qt::KeyboardModifiers kNone = Qt::NoModifier;
-  const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
-  const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
   const Move kMoves[] = {
       {"Tab", Qt::Key_Tab, kNone, 0, 1, 0, 1, 1},
       {"Tab", Qt::Key_Tab, kNone, 2, 1, 0, 0, 2},
@@ -302,38 +370,112 @@ TEST(GridKeys, MoveBetweenCellsAndLeaveAtTheEnds) {
   for (const std::vector<std::string>& order : kOrders) {
     const std::string where = testing::PrintToString(order);
     QWidget window;
-    auto* layout = new QVBoxLayout(&window);
-    StringGrid* grid = nullptr;
-    for (const std::string& name : order) {
-      if (name == "grid:cells") {
-        grid = new StringGrid(&window, 3, 3);
-        grid->setObjectName("cells");
-        layout->addWidget(grid);
-      } else {
-        auto* button = new QPushButton(QString::fromStdString(name), &window);
-        button->setObjectName(QString::fromStdString(name));
-        layout->addWidget(button);
-      }
-    }
+    StringGrid* grid = NewWindowOf(window, order);
     ASSERT_FALSE(grid->HasView());
     ASSERT_TRUE(ShownActive(&window)) << where;
     ExpectTabCycle(order, where);
+    ExpectMoves(grid, order, kMoves, where);
+  }
+}
 
-    const auto at = static_cast<int>(std::ranges::find(order, "grid:cells") - order.begin());
-    const int count = static_cast<int>(order.size());
-    const auto beside = [&](int step) { return order[static_cast<std::size_t>((at + step + count) % count)]; };
-    for (const Move& move : kMoves) {
-      grid->setFocus(Qt::OtherFocusReason);
-      grid->SelectCell(move.col, move.row);
-      Key(move.key, move.modifiers);
-      const std::string what =
-          where + " " + move.keys + " at " + std::to_string(move.col) + "," + std::to_string(move.row);
-      EXPECT_EQ(Name(QApplication::focusWidget()), beside(move.leaves)) << what;
-      if (move.leaves == 0) {
-        EXPECT_EQ(grid->SelectedCol(), move.to_col) << what;
-        EXPECT_EQ(grid->SelectedRow(), move.to_row) << what;
-      }
-    }
+// The row numbers are never the current cell: the keys pass them by, a click
+// there goes to the row's first free cell, and typing lands in that cell.
+TEST(GridKeys, AFixedColumnIsNeverCurrent) {
+  const std::vector<std::string> order = {"one", "grid:cells", "two"};
+  QWidget window;
+  StringGrid* grid = NewWindowOf(window, order, 4, 3);
+  grid->SetFixedCols(1);
+  grid->Reset();
+  ASSERT_TRUE(ShownActive(&window));
+  window.findChild<QWidget*>("one")->setFocus(Qt::OtherFocusReason);
+  Key(Qt::Key_Tab, kNone);
+  EXPECT_EQ(Name(QApplication::focusWidget()), "grid:cells");
+  EXPECT_EQ(std::pair(grid->SelectedCol(), grid->SelectedRow()), std::pair(1, 1)) << "the first key in";
+
+  const Move kMoves[] = {
+      {"Shift+Tab", Qt::Key_Backtab, kShift, 1, 2, 0, 3, 1},
+      {"Shift+Tab", Qt::Key_Backtab, kShift, 1, 1, -1, 0, 0},
+      {"Tab", Qt::Key_Tab, kNone, 3, 1, 0, 1, 2},
+      {"Tab", Qt::Key_Tab, kNone, 3, 3, +1, 0, 0},
+      {"Left", Qt::Key_Left, kNone, 1, 2, 0, 1, 2},
+      {"Home", Qt::Key_Home, kNone, 3, 2, 0, 1, 2},
+      {"Ctrl+Home", Qt::Key_Home, kCtrl, 3, 3, 0, 1, 1},
+      {"End", Qt::Key_End, kNone, 1, 1, 0, 3, 1},
+      {"Down", Qt::Key_Down, kNone, 1, 1, 0, 1, 2},
+  };
+  ExpectMoves(grid, order, kMoves, "fixed column");
+
+  grid->SelectCell(0, 2);
+  EXPECT_EQ(std::pair(grid->SelectedCol(), grid->SelectedRow()), std::pair(1, 2)) << "selected there";
+  grid->setFocus(Qt::OtherFocusReason);
+  Click(grid, 0, 3);
+  EXPECT_EQ(std::pair(grid->SelectedCol(), grid->SelectedRow()), std::pair(1, 3)) << "clicked there";
+  EXPECT_EQ(Selected(grid), (std::vector<std::pair<int, int>>{{1, 3}}));
+  for (const auto& [key, text] : {std::pair{Qt::Key_X, "x"}, std::pair{Qt::Key_Return, "\r"}}) {
+    QKeyEvent typed(QEvent::KeyPress, key, Qt::NoModifier, QString::fromLatin1(text));
+    QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    QCoreApplication::processEvents();
+  }
+  EXPECT_EQ(grid->Cells(1, 3), "x");
+  EXPECT_EQ(grid->Cells(0, 3), "3");
+}
+
+// A grid that selects whole rows is one stop: Tab and Shift+Tab leave it at
+// once, the arrows, Page keys, Home and End move its row, and the current
+// row shows whole.
+TEST(GridKeys, AGridOfRowsIsLeftByTab) {
+  const std::vector<std::string> order = {"one", "grid:cells", "two"};
+  QWidget window;
+  StringGrid* grid = NewWindowOf(window, order, 4, 30);
+  grid->SetSelectRows(true);
+  grid->SetReadOnly(true);
+  grid->Reset();
+  ASSERT_TRUE(ShownActive(&window));
+  window.findChild<QWidget*>("one")->setFocus(Qt::OtherFocusReason);
+  ExpectTabCycle({"one", "grid:cells", "two"}, "rows");  // plain Tab: none is Ctrl in a grid of rows
+  const std::vector<std::pair<int, int>> kRow1 = {{0, 1}, {1, 1}, {2, 1}, {3, 1}};
+  Key(Qt::Key_Tab, kNone);
+  EXPECT_EQ(Selected(grid), kRow1);
+
+  const Move kMoves[] = {
+      {"Tab", Qt::Key_Tab, kNone, 2, 1, +1, 0, 0},
+      {"Shift+Tab", Qt::Key_Backtab, kShift, 2, 2, -1, 0, 0},
+      {"Down", Qt::Key_Down, kNone, 2, 1, 0, 2, 2},
+      {"Up", Qt::Key_Up, kNone, 2, 5, 0, 2, 4},
+      {"Right", Qt::Key_Right, kNone, 2, 5, 0, 2, 5},
+      {"Left", Qt::Key_Left, kNone, 2, 5, 0, 2, 5},
+      {"Home", Qt::Key_Home, kNone, 2, 5, 0, 2, 1},
+      {"End", Qt::Key_End, kNone, 2, 5, 0, 2, 30},
+  };
+  ExpectMoves(grid, order, kMoves, "rows");
+  grid->setFocus(Qt::OtherFocusReason);
+  grid->SelectCell(1, 1);
+  Key(Qt::Key_PageDown, kNone);
+  const int paged = grid->SelectedRow();
+  EXPECT_GT(paged, 2);
+  EXPECT_EQ(Selected(grid), (std::vector<std::pair<int, int>>{{0, paged}, {1, paged}, {2, paged}, {3, paged}}));
+}
+
+// The current cell gone with its rows, Tab into the grid reaches a cell and
+// Shift+Tab from there leaves, whether the table was made before or after.
+TEST(GridKeys, TabReachesACellAfterTheCurrentOneWent) {
+  const std::vector<std::string> order = {"one", "grid:cells", "two"};
+  for (const bool made_first : {true, false}) {
+    const std::string where = made_first ? "table made first" : "made last";
+    QWidget window;
+    StringGrid* grid = NewWindowOf(window, order);
+    if (made_first) grid->View();
+    grid->SelectCell(1, 2);
+    grid->SetRowCount(1);
+    grid->SetRowCount(3);
+    ASSERT_TRUE(ShownActive(&window)) << where;
+    window.findChild<QWidget*>("one")->setFocus(Qt::OtherFocusReason);
+    Key(Qt::Key_Tab, kNone);
+    EXPECT_EQ(Name(QApplication::focusWidget()), "grid:cells") << where;
+    EXPECT_EQ(std::pair(grid->SelectedCol(), grid->SelectedRow()), std::pair(0, 1)) << where;
+    EXPECT_EQ(Selected(grid), (std::vector<std::pair<int, int>>{{0, 1}})) << where;
+    Key(Qt::Key_Backtab, kShift);
+    EXPECT_EQ(Name(QApplication::focusWidget()), "one") << where;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemModel>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -12,8 +13,10 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -23,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "model_check.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 
@@ -361,6 +365,132 @@ TEST_F(Grid, ReadOnlyGridChangesNothing) {
   EXPECT_NE(OpenEditor(kText, 2), nullptr);
 }
 
+// A cell of any length opened and left as it was keeps its bytes; what is
+// typed into it is kept whole.
+TEST_F(Grid, ALongCellOpenedAndLeftKeepsItsBytes) {
+  const std::string text = std::string(40000, 'x') + "\xB0" + "end";  // past a line editor's 32,767, not UTF-8
+  grid.SetColumnEditor(kList, ColumnEditor::kText);  // a third free-text column
+  for (const int col : {kText, kCombo, kList}) {
+    for (int row = 1; row <= 3; ++row) grid.SetCells(col, row, text);
+  }
+  for (const int col : {kText, kCombo, kList}) {
+    const std::string where = "column " + std::to_string(col);
+    grid.SelectCell(col, 1);  // F2, then Enter
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    QApplication::sendEvent(grid.View(), &f2);
+    QWidget* editor = grid.View()->indexWidget(grid.View()->currentIndex());
+    ASSERT_NE(editor, nullptr) << where;
+    PressEnter(editor);
+    EXPECT_EQ(grid.Cells(col, 1), text) << where << ": F2, Enter";
+    CloseEditor(OpenEditor(col, 2));  // opened and left
+    EXPECT_EQ(grid.Cells(col, 2), text) << where << ": left";
+    QWidget* typing = OpenEditor(col, 3);
+    auto* line = qobject_cast<QLineEdit*>(typing);
+    if (auto* combo = qobject_cast<QComboBox*>(typing)) line = combo->lineEdit();
+    ASSERT_NE(line, nullptr) << where;
+    line->setText(QString::fromStdString(std::string(40000, 'y')) + QStringLiteral("\u00B0"));
+    CloseEditor(typing);
+    EXPECT_EQ(grid.Cells(col, 3), std::string(40000, 'y') + "\xC2\xB0") << where << ": typed";
+  }
+}
+
+// Qt's checks hold over every change of the grid, with its table made or not:
+// each change of size is told with the cells still as they were at its begin
+// and as they are at its end; nothing outside the cells reads as a text; a
+// cell no one can edit says so and takes nothing; a Load tells its new
+// current cell once the new table is in.
+TEST(GridModel, KeepsQtsContractWithOrWithoutItsTable) {
+  for (const bool with_table : {false, true}) {
+    const std::string where = with_table ? "with its table" : "without";
+    StringGrid grid(nullptr, 4, 5);
+    QAbstractItemModel* model = grid.Model();
+    ASSERT_NE(model, nullptr);
+    const ModelCheck check(model);
+    if (with_table) {
+      EXPECT_EQ(grid.View()->model(), model);
+    }
+    grid.Reset();
+    grid.SetCells(1, 0, "Name");
+    grid.SetCells(2, 4, "bottom");
+    grid.SetCells(3, 1, "right");
+
+    std::vector<std::string> going;
+    QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, [&](const QModelIndex&, int first, int last) {
+      for (int row = first; row <= last; ++row) going.push_back("row " + platform::ui::U(model->index(row, 2).data().toString()));
+    });
+    QObject::connect(model, &QAbstractItemModel::columnsAboutToBeRemoved, [&](const QModelIndex&, int first, int last) {
+      for (int col = first; col <= last; ++col) going.push_back("col " + platform::ui::U(model->index(0, col).data().toString()));
+    });
+    const QModelIndex stale = model->index(3, 3);
+    grid.SetRowCount(3);
+    grid.SetColCount(3);
+    EXPECT_EQ(going, (std::vector<std::string>{"row ", "row bottom", "col right"})) << where;
+    EXPECT_FALSE(model->data(stale).isValid()) << where;  // an index from before: outside now
+    for (const auto& [section, orientation] : {std::pair{-1, Qt::Horizontal}, std::pair{3, Qt::Horizontal},
+                                               std::pair{-1, Qt::Vertical}, std::pair{2, Qt::Vertical}}) {
+      EXPECT_FALSE(model->headerData(section, orientation).isValid()) << where << " " << section;
+    }
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name") << where;
+
+    grid.SetColumnEditor(2, ColumnEditor::kReadOnly);
+    const QModelIndex number = model->index(0, 0);
+    const QModelIndex text = model->index(0, 1);
+    const QModelIndex fixed_text = model->index(0, 2);
+    EXPECT_FALSE(model->flags(number) & Qt::ItemIsEditable) << where;
+    EXPECT_FALSE(model->flags(fixed_text) & Qt::ItemIsEditable) << where;
+    EXPECT_FALSE(model->setData(fixed_text, QStringLiteral("typed"))) << where;
+    EXPECT_FALSE(model->setData(number, QStringLiteral("typed"))) << where;
+    EXPECT_TRUE(model->flags(text) & Qt::ItemIsEditable) << where;
+    grid.SetReadOnly(true);
+    EXPECT_FALSE(model->flags(text) & Qt::ItemIsEditable) << where;
+    EXPECT_FALSE(model->setData(text, QStringLiteral("typed"))) << where;
+    grid.SetReadOnly(false);
+    EXPECT_TRUE(model->setData(text, QStringLiteral("typed"))) << where;
+    EXPECT_EQ(grid.Cells(1, 1), "typed") << where;
+    EXPECT_EQ(grid.Cells(0, 1), "1") << where;
+    EXPECT_EQ(grid.Cells(2, 1), "") << where;
+
+    std::vector<std::string> told;
+    QObject::connect(&grid, &StringGrid::CurrentCellChange, [&](int col, int row, int, int) {
+      told.push_back(grid.Cells(1, 1) + " at " + std::to_string(col) + "," + std::to_string(row));
+    });
+    grid.SelectCell(2, 2);
+    platform::CellTable wide(6, 9);
+    wide.SetCells(1, 1, "wide");
+    grid.Load(wide);  // the current cell is inside: kept
+    platform::CellTable narrow(2, 2);
+    narrow.SetCells(1, 1, "narrow");
+    grid.Load(narrow);  // outside: gone
+    EXPECT_EQ(told, (std::vector<std::string>{"typed at 2,2", "narrow at -1,0"})) << where;
+    EXPECT_THAT(ModelCheck::Failures(), testing::IsEmpty()) << where;
+  }
+}
+
+// Layouts ask a grid without a table for its size again and again: the
+// scroll area that tells it is made once, not at each asking.
+TEST(GridInAWindow, SizeHintBeforeTheTableIsFoundOnce) {
+  struct MadeParts : QObject {
+    int made = 0;
+    bool eventFilter(QObject* object, QEvent* event) override {
+      if (event->type() == QEvent::ChildAdded && qobject_cast<QAbstractScrollArea*>(object) != nullptr) ++made;
+      return false;
+    }
+  } parts;
+  qApp->installEventFilter(&parts);
+  StringGrid grid(nullptr, 3, 4);
+  const QSize hint = grid.sizeHint();
+  const QSize minimum = grid.minimumSizeHint();
+  const int first = parts.made;
+  EXPECT_GT(first, 0);  // so the count sees a scroll area made
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(grid.sizeHint(), hint);
+    EXPECT_EQ(grid.minimumSizeHint(), minimum);
+  }
+  EXPECT_EQ(parts.made, first);
+  qApp->removeEventFilter(&parts);
+  EXPECT_FALSE(grid.HasView());
+}
+
 TEST_F(Grid, DropRowsQuestionOnlyWhenRowsPastTheEndHoldText) {
   StringGrid other(nullptr, 3, 4);
   other.Reset();
@@ -434,7 +564,10 @@ struct Record {
     }
     const QModelIndex current = view->currentIndex();
     line += " current " + std::to_string(current.isValid() ? current.column() : -1) + "," +
-            std::to_string(current.isValid() ? current.row() + 1 : 0);
+            std::to_string(current.isValid() ? current.row() + 1 : 0) + " selected";
+    QModelIndexList selected = view->selectionModel()->selectedIndexes();
+    std::sort(selected.begin(), selected.end());
+    for (const QModelIndex& cell : selected) line += " " + std::to_string(cell.column()) + "," + std::to_string(cell.row() + 1);
     Note(line);
   }
   // Opens the cell's editor, lets edit change it, and closes it as leaving the cell does.
@@ -534,6 +667,39 @@ const Case kCases[] = {
        r.Cells();
      },
      [](const Record& r) { r.Shown(); }},
+    {"a width back to Qt's own",
+     [](const Record& r) {
+       r.grid.SetColWidths({250});
+       r.grid.SetColWidths({-1, 40});
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.grid.SetColWidths({30, -1});
+       r.Shown();
+     }},
+    {"rows selected after the cell",
+     [](const Record& r) {
+       r.grid.SelectCell(1, 1);
+       r.grid.SetSelectRows(true);
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.grid.SetSelectRows(false);
+       r.Shown();
+     }},
+    {"stretch off after widths",
+     [](const Record& r) {
+       r.grid.SetStretchLastCol(true);
+       r.grid.SetColWidths({100, 0, 77});
+       r.grid.SetStretchLastCol(false);
+     },
+     [](const Record& r) {
+       r.Shown();
+       r.grid.SetStretchLastCol(true);
+       r.grid.SetColHidden(3, true);
+       r.grid.SetStretchLastCol(false);
+       r.Shown();
+     }},
     {"shared column choices",
      [](const Record& r) {
        const auto items = std::make_shared<const std::vector<std::string>>(platform::ui::NumberItems(300));
