@@ -571,6 +571,13 @@ void StringGrid::MakeView() {
       MoveCurrent(-1, 0);
     }
   });
+  // A width the user drags is the column's width from then on; the stretched
+  // last column is sized by the table, not by the user.
+  connect(view_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+    if (applying_ || col < 0 || col >= ColCount() || view_->isColumnHidden(col)) return;
+    if (stretch_last_ && col == LastShownCol()) return;
+    columns_[static_cast<std::size_t>(col)].width = width;
+  });
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     if (popup_ != nullptr) popup_->popup(view_->viewport()->mapToGlobal(at));
   });
@@ -578,6 +585,7 @@ void StringGrid::MakeView() {
 }
 
 void StringGrid::ApplyColumns() {
+  const QScopedValueRollback<bool> applying(applying_, true);
   QHeaderView* header = view_->horizontalHeader();
   // From the stretch off, so the sizes do not depend on the order of the
   // settings or on when the table was made.
@@ -598,6 +606,13 @@ bool StringGrid::IsFixedCol(int col) const { return col >= 0 && col < std::min(f
 bool StringGrid::Editable(int col) const {
   const Column* column = ColumnAt(col);
   return !read_only_ && column != nullptr && column->editor != ColumnEditor::kReadOnly && !IsFixedCol(col);
+}
+
+int StringGrid::LastShownCol() const {
+  for (int col = ColCount() - 1; col >= 0; --col) {
+    if (!columns_[static_cast<std::size_t>(col)].hidden) return col;
+  }
+  return -1;
 }
 
 int StringGrid::FirstFreeCol() const {
@@ -643,6 +658,7 @@ void StringGrid::ShowCurrent() {
 
 void StringGrid::ResizeCells(int col_count, int row_count) {
   const QScopedValueRollback<bool> quiet(syncing_, true);
+  const QScopedValueRollback<bool> applying(applying_, true);
   const int col_count_before = ColCount();
   const auto set_cols = [this](int count) {
     cells_ = WithColCount(cells_, count);

@@ -191,6 +191,7 @@ class StringGrid : public QWidget {
   bool Editable(int col) const;
   // The first column past the fixed ones, a shown one first; -1 when none.
   int FirstFreeCol() const;
+  int LastShownCol() const;
   void MakeView();
   void ApplyEditTriggers();
   // The widths, hidden columns and stretch, set on the table as a whole.
@@ -226,6 +227,7 @@ class StringGrid : public QWidget {
   GridView* view_ = nullptr;
   GridModel* model_ = nullptr;
   bool syncing_ = false;  // the grid itself moves the table's current cell
+  bool applying_ = false;  // the grid itself sizes the table's columns
 };
 
 // Before OK saves: when a grid holds text at or past its table end, asks

@@ -313,6 +313,10 @@ TEST(GridInAWindow, IsLaidOutAndWalkedAsItsTable) {
   EXPECT_TRUE(view->isColumnHidden(1));
   EXPECT_EQ(view->geometry(), grid->rect());
   EXPECT_EQ(view->editTriggers(), table.editTriggers());  // never set read-only: a fresh table's
+  view->horizontalHeader()->resizeSection(0, 140);  // as a drag of its edge does
+  grid->SetColHidden(2, true);
+  grid->SetColHidden(1, false);
+  EXPECT_EQ(view->columnWidth(0), 140) << "a width the user gave is kept";
   QContextMenuEvent right_click(QContextMenuEvent::Mouse, QPoint(5, 5));
   QApplication::sendEvent(view->viewport(), &right_click);
   EXPECT_TRUE(menu.isVisible());
