@@ -24,24 +24,28 @@ using platform::ui::SetLabel;
 
 namespace {
 
-constexpr int kWidth = 470;
+constexpr int kWidth = 470;  // wider where the grid needs it
 constexpr int kHeight = 286;
+constexpr int kMargin = 16;
+constexpr int kRows = 2;
 constexpr int kTitleHeight = 56;
 constexpr int kButtonsHeight = 40;
 
 }  // namespace
 
 TFAddModule::TFAddModule(QWidget* parent) : QDialog(parent) {
-  P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
-  Label2 = platform::ui::NewLabel(this, 16, kTitleHeight + 10);
+  // The two rows never overflow.
+  const int width = std::max(kWidth, profibus::HexGridWidth(this, kRows, false) + 2 * kMargin);
+  P_Title = platform::ui::SetUpDialog(this, width, kHeight, kTitleHeight, Q(core::g_product_code));
+  Label2 = platform::ui::NewLabel(this, kMargin, kTitleHeight + 10);
   E_Desc_Mod = new QLineEdit(QStringLiteral("E_Desc_Mod"), this);
   E_Desc_Mod->setObjectName(QStringLiteral("E_Desc_Mod"));
-  E_Desc_Mod->setGeometry(16, kTitleHeight + 28, kWidth - 32, 21);
-  Label1 = platform::ui::NewLabel(this, 16, kTitleHeight + 62);
-  ASG_Add_Mod = profibus::NewHexGrid(this, 2, true);
+  E_Desc_Mod->setGeometry(kMargin, kTitleHeight + 28, width - 2 * kMargin, 21);
+  Label1 = platform::ui::NewLabel(this, kMargin, kTitleHeight + 62);
+  ASG_Add_Mod = profibus::NewHexGrid(this, kRows, kRows, true);
   ASG_Add_Mod->setObjectName(QStringLiteral("ASG_Add_Mod"));
-  ASG_Add_Mod->setGeometry(16, kTitleHeight + 80, kWidth - 32, 96);
-  P_Button = new platform::ui::ButtonPanel(this, kWidth, kHeight - kButtonsHeight, kButtonsHeight);
+  ASG_Add_Mod->setGeometry(kMargin, kTitleHeight + 80, width - 2 * kMargin, 96);
+  P_Button = new platform::ui::ButtonPanel(this, width, kHeight - kButtonsHeight, kButtonsHeight);
   connect(P_Button->Btn_OK, &QPushButton::clicked, this, &TFAddModule::bitbtn1Click);
   connect(P_Button->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   Set_Lang();

@@ -197,7 +197,9 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   ASG_Sel->SetPopupMenu(Popup_Module);
   CB_Read_Mod_Conf = NewCheck(p, "CB_Read_Mod_Conf", 448, 250, 320);
   Label2 = platform::ui::NewLabel(p, 8, 252);
-  ASG_Conf = NewGrid(p, "ASG_Conf", std::vector<int>(16, 26), 8, 270, 440, 52);
+  const int byte_col = profibus::HexByteColWidth(p);
+  ASG_Conf = NewGrid(p, "ASG_Conf", std::vector<int>(16, byte_col), 8, 270,
+                     std::max(440, profibus::GridWidth(p, 16 * byte_col, false)), 52);
   for (int col = 0; col < 16; ++col) ASG_Conf->SetCells(col, 0, profibus::HexByte(static_cast<uint8_t>(col)));
   L_Model_Name1 = platform::ui::NewLabel(p, 8, 336);
   L_Vendor_Name1 = platform::ui::NewLabel(p, 8, 356);
@@ -219,14 +221,18 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   L_Input = platform::ui::NewLabel(p, 600, 412);
   L_Output = platform::ui::NewLabel(p, 600, 430);
 
+  // The dumps hold up to every parameter byte.
+  const int dump_rows = profibus::DumpRowCount(profibus::kPrmBytes);
+  const int dump_width = std::max(474, profibus::HexGridWidth(AdvTabSheet4, dump_rows, true));
+
   // User Parameters
   p = AdvTabSheet4;
   Label46 = platform::ui::NewLabel(p, 8, 6);
   ACG_User_Prm = NewGrid(p, "ACG_User_Prm", {40, 90, 170, 70, 90}, 8, 24, 474, 180);
   Label47 = platform::ui::NewLabel(p, 8, 212);
-  ACG_User_RAW = profibus::NewHexGrid(p, 1, false);
+  ACG_User_RAW = profibus::NewHexGrid(p, 1, dump_rows, false);
   ACG_User_RAW->setObjectName(QStringLiteral("ACG_User_RAW"));
-  ACG_User_RAW->setGeometry(8, 230, 474, 120);
+  ACG_User_RAW->setGeometry(8, 230, dump_width, 120);
   CB_Use_PRM_Man = NewCheck(p, "CB_Use_PRM_Man", 8, 360, 250);
   LbButton6 = NewButton(p, "LbButton6", 264, 358, 218);
   L_Len_PRM_Man1 = platform::ui::NewLabel(p, 8, 392);
@@ -252,9 +258,9 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   Label17 = platform::ui::NewLabel(p, 8, 150);
   ACG_Prm_Module = NewGrid(p, "ACG_Prm_Module", {40, 90, 170, 70, 90}, 8, 168, 474, 130);
   Label12 = platform::ui::NewLabel(p, 8, 306);
-  ACG_RAW = profibus::NewHexGrid(p, 1, false);
+  ACG_RAW = profibus::NewHexGrid(p, 1, dump_rows, false);
   ACG_RAW->setObjectName(QStringLiteral("ACG_RAW"));
-  ACG_RAW->setGeometry(8, 324, 474, 110);
+  ACG_RAW->setGeometry(8, 324, dump_width, 110);
   Label25 = platform::ui::NewLabel(p, kRightColumn, 6);
   Label18 = platform::ui::NewLabel(p, kRightColumn, 28);
   Label20 = platform::ui::NewLabel(p, kRightColumn, 46);

@@ -27,24 +27,28 @@ using platform::ui::U;
 
 namespace {
 
-constexpr int kWidth = 470;
+constexpr int kWidth = 470;  // wider where the grid needs it
 constexpr int kHeight = 320;
+constexpr int kMargin = 16;
 constexpr int kTitleHeight = 56;
 constexpr int kButtonsHeight = 40;
 
 }  // namespace
 
 TFAddUsrPrm::TFAddUsrPrm(QWidget* parent) : QDialog(parent) {
-  P_Title = platform::ui::SetUpDialog(this, kWidth, kHeight, kTitleHeight, Q(core::g_product_code));
-  Label2 = platform::ui::NewLabel(this, 16, kTitleHeight + 10);
+  const int max_rows = profibus::DumpRowCount(profibus::kMaxManualPrmBytes);
+  const int width = std::max(kWidth, profibus::HexGridWidth(this, max_rows, true) + 2 * kMargin);
+  P_Title = platform::ui::SetUpDialog(this, width, kHeight, kTitleHeight, Q(core::g_product_code));
+  Label2 = platform::ui::NewLabel(this, kMargin, kTitleHeight + 10);
   E_Num_Usr_Prm = new QLineEdit(QStringLiteral("0"), this);
   E_Num_Usr_Prm->setObjectName(QStringLiteral("E_Num_Usr_Prm"));
-  E_Num_Usr_Prm->setGeometry(16, kTitleHeight + 28, 60, 21);
-  Label1 = platform::ui::NewLabel(this, 16, kTitleHeight + 60);
-  ASG_Add_Usr_Prm = profibus::NewHexGrid(this, 1, true);
+  E_Num_Usr_Prm->setGeometry(kMargin, kTitleHeight + 28, 60, 21);
+  Label1 = platform::ui::NewLabel(this, kMargin, kTitleHeight + 60);
+  ASG_Add_Usr_Prm = profibus::NewHexGrid(this, 1, max_rows, true);
   ASG_Add_Usr_Prm->setObjectName(QStringLiteral("ASG_Add_Usr_Prm"));
-  ASG_Add_Usr_Prm->setGeometry(16, kTitleHeight + 78, kWidth - 32, kHeight - kButtonsHeight - kTitleHeight - 86);
-  P_Button = new platform::ui::ButtonPanel(this, kWidth, kHeight - kButtonsHeight, kButtonsHeight);
+  ASG_Add_Usr_Prm->setGeometry(kMargin, kTitleHeight + 78, width - 2 * kMargin,
+                               kHeight - kButtonsHeight - kTitleHeight - 86);
+  P_Button = new platform::ui::ButtonPanel(this, width, kHeight - kButtonsHeight, kButtonsHeight);
   connect(P_Button->Btn_OK, &QPushButton::clicked, this, &TFAddUsrPrm::bitbtn1Click);
   connect(P_Button->Btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
   // Texts set by the slave editor resize the grid too.

@@ -2,14 +2,18 @@
 // them: from the network editor, through every page, and on their own.
 #include "profibus/slave_editor_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFrame>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -38,9 +42,11 @@
 #include "profibus/move_module_dialog.h"
 #include "profibus/network_editor.h"
 #include "profibus/network_files.h"
+#include "profibus/slave_editing.h"
 #include "profibus/user_prm_dialog.h"
 #include "support/program_state_test.h"
 #include "support/temp_dir.h"
+#include "support/text_fit.h"
 
 namespace {
 
@@ -972,6 +978,120 @@ TEST_F(SlaveEditorTest, UserParameterDialog) {
   ASSERT_TRUE(result.has_value());
   EXPECT_EQ(result->GSDFile.Len_Usr_PRM_Manually, 0);
   EXPECT_EQ(result->GSDFile.Data_Usr_PRM_Manually[17], 0xFF) << "bytes past the count stay";
+}
+
+// The byte whose text is the widest at the application's font.
+uint8_t WidestByte() {
+  const QFontMetrics metrics(QApplication::font());
+  const auto width = [&metrics](int byte) {
+    return metrics.horizontalAdvance(QString::fromStdString(profibus::HexByte(static_cast<uint8_t>(byte))));
+  };
+  int widest = 0;
+  for (int byte = 1; byte <= 0xFF; ++byte) {
+    if (width(byte) > width(widest)) widest = byte;
+  }
+  return static_cast<uint8_t>(widest);
+}
+
+void FillByteCells(StringGrid* grid, uint8_t byte) {
+  for (int row = 1; row < grid->RowCount(); ++row) {
+    for (int col = 1; col <= 16; ++col) grid->SetCells(col, row, profibus::HexByte(byte));
+  }
+}
+
+// A hex grid as shown: every column whole inside the table with no
+// horizontal scroll bar, each header text and each cell text inside its
+// column; the vertical scroll bar only where the rows overflow.
+void ExpectAllColumnsShow(StringGrid* grid, bool rows_overflow) {
+  const std::string name = U(grid->objectName());
+  SCOPED_TRACE(name);
+  for (int round = 0; round < 5; ++round) QCoreApplication::processEvents();  // the bars follow queued
+  QTableView* table = grid->View();
+  ASSERT_TRUE(table->isVisible());
+  EXPECT_FALSE(table->horizontalScrollBar()->isVisible());
+  EXPECT_EQ(table->verticalScrollBar()->isVisible(), rows_overflow);
+  const QHeaderView* header = table->horizontalHeader();
+  const int last = header->count() - 1;
+  EXPECT_EQ(header->sectionViewportPosition(0), 0);
+  EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), table->viewport()->width())
+      << "the last column, " << grid->Cells(last, 0) << ", is cut";
+  const QAbstractItemView* cells = table;
+  for (int col = 0; col <= last; ++col) {
+    EXPECT_LE(cells->sizeHintForColumn(col), header->sectionSize(col)) << "cells of column " << grid->Cells(col, 0);
+  }
+  for (const std::string& line : test_support::CutTexts(grid->window())) {
+    EXPECT_EQ(line.find(" " + name + "/"), std::string::npos) << line;
+    EXPECT_EQ(line.find("/" + name + "/"), std::string::npos) << line;
+  }
+}
+
+// The hex grids of the slave editor and of its two hand-entry dialogs show
+// all of their columns, crowded with their widest bytes and their most rows,
+// in every variant, with the built-in texts and with every text long.
+TEST_F(SlaveEditorTest, HexGridsShowAllTheirColumns) {
+  const uint8_t widest = WidestByte();
+  const auto list = [widest](int count) {
+    std::string bytes;
+    for (int k = 0; k < count; ++k) bytes += (k > 0 ? "," : "") + std::to_string(widest);
+    return bytes;
+  };
+  // A module of 16 identifier bytes with as many parameter bytes as a slave
+  // takes, and as many typed by hand.
+  const fs::path file = project.Write(
+      "crowded.gsd", "#Profibus_DP\nIdent_Number = 0x0F17\nMax_Module = 2\nModule = \"Crowded\" " + list(16) +
+                         "\nExt_Module_Prm_Data_Len = " + std::to_string(profibus::kMaxManualPrmBytes) +
+                         "\nExt_User_Prm_Data_Const(0) = " + list(profibus::kMaxManualPrmBytes) + "\nEndModule\n");
+  SlaveEditorPreset preset = NewSlave(file);
+  preset.App_Use_Usr_PRM_Manually = true;
+  preset.App_Len_Usr_PRM_Manually = profibus::kMaxManualPrmBytes;
+  preset.App_Data_Usr_PRM_Manually.fill(widest);
+  std::vector<std::string> long_texts;
+  for (int n = 0; n < core::kLangTextCount; ++n) {
+    long_texts.push_back("STR" + std::to_string(n) + " = Wide Words Without Wrapping, Wide Words Without Wrapping");
+  }
+  for (int variant = 0; variant < core::kVariantCount; ++variant) {
+    for (const bool long_language : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "variant " << variant << (long_language ? ", long texts" : ""));
+      Make(variant);
+      if (long_language) {
+        core::ApplyLanguageLines(long_texts);
+        editor->Set_Lang();
+        add_module->Set_Lang();
+        user_prm->Set_Lang();
+      }
+      Edit(preset, [&](TFProfi_Dev& d) {
+        d.ASG_Ava->SelectCell(0, 1);
+        d.ASG_AvaClick();
+        EXPECT_EQ(d.ASG_Conf->Cells(15, 1), profibus::HexByte(widest));
+        ExpectAllColumnsShow(d.ASG_Conf, false);
+        d.SpeedButton1->click();
+        d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet4);
+        EXPECT_EQ(d.ACG_User_RAW->Cells(0, 15), "E0");
+        ExpectAllColumnsShow(d.ACG_User_RAW, true);
+        d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet2);
+        EXPECT_EQ(d.ACG_RAW->Cells(0, 15), "E0");
+        ExpectAllColumnsShow(d.ACG_RAW, true);
+        d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet1);
+        EXPECT_TRUE(WhileOpen(
+            FAddModule,
+            [&] {
+              FillByteCells(FAddModule->ASG_Add_Mod, widest);
+              ExpectAllColumnsShow(FAddModule->ASG_Add_Mod, false);
+            },
+            [&] { d.SpeedButton5->click(); }));
+        d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet4);
+        EXPECT_TRUE(WhileOpen(
+            FAddUsrPrm,
+            [&] {
+              FAddUsrPrm->E_Num_Usr_Prm->setText(QString::number(profibus::kMaxManualPrmBytes));
+              FillByteCells(FAddUsrPrm->ASG_Add_Usr_Prm, widest);
+              EXPECT_EQ(FAddUsrPrm->ASG_Add_Usr_Prm->Cells(0, 15), "E0");
+              ExpectAllColumnsShow(FAddUsrPrm->ASG_Add_Usr_Prm, true);
+            },
+            [&] { d.LbButton6->click(); }));
+      });
+    }
+  }
 }
 
 TEST_F(SlaveEditorTest, CaptionsAndSizes) {
