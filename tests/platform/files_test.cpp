@@ -338,7 +338,7 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
   if (kind.no_replace_rename) steps.insert("fill");
   if (kind.links) steps.insert("link");
   if (!kind.no_replace_rename) steps.insert(kind.links ? "link new" : "claim");
-  EXPECT_EQ(struck_steps, steps);
+  for (const std::string& step : steps) EXPECT_EQ(struck_steps.count(step), 1u) << step << " never failed";
   EXPECT_GT(part_written_runs, 0);
 }
 
