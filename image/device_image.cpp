@@ -12,6 +12,21 @@ namespace {
 bool HasOffsetMap(int variant) { return variant == 4 || variant == 5 || variant == 10; }
 bool HasTableImage(int variant) { return variant == 7 || variant == 8; }
 
+// What each file of a pair written only in part holds ("<path>" is new,
+// "<path>" is as it was), so the two are not taken to the device together.
+std::string WhatEachHolds(const platform::PartWrittenFileError& error) {
+  using Holds = platform::PartWrittenFileError::Holds;
+  std::string text;
+  for (const auto& [path, holds] : error.targets()) {
+    if (!text.empty()) text += ", ";
+    text += "\"" + path.string() + "\" ";
+    text += holds == Holds::kNew        ? "is new"
+            : holds == Holds::kAsBefore ? "is as it was"
+                                        : "is neither new nor as it was";
+  }
+  return text;
+}
+
 // Clears the network read for one composition, also when it stops.
 class NetworkScope {
  public:
@@ -105,6 +120,8 @@ std::optional<std::string> UpdateDeviceImages(ConfigStore& store, bool configura
     store.WriteDeviceImageFiles();
   } catch (const platform::LeftOverFileError& error) {
     return "The device image was written, but the old one was not removed: " + std::string(error.what());
+  } catch (const platform::PartWrittenFileError& error) {
+    return "The device image was written only in part: " + WhatEachHolds(error) + ": " + error.what();
   } catch (const platform::FileError& error) {
     return "The device image was not written: " + std::string(error.what());
   }

@@ -149,7 +149,8 @@ class ConfigStore {
   // Writes "bank.bin" and, when composed, "bank2.bin" into the "bin" folder as
   // one: both or neither. Throws platform::FileError; the old files stay.
   // platform::LeftOverFileError: both new files stand, but an old one kept
-  // aside meanwhile could not be removed.
+  // aside meanwhile could not be removed. platform::PartWrittenFileError: the
+  // clean-up could not put both back, and one holds the new bytes.
   void WriteDeviceImageFiles() const;
 
   // The header builders' parts, callable on their own.

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <stdio.h>  // renameat2
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 
 namespace platform {
 namespace fs = std::filesystem;
+using Holds = PartWrittenFileError::Holds;
 
 namespace {
 
@@ -73,6 +75,10 @@ FileError::FileError(fs::path path, int error_number, std::string step, std::vec
       error_number_(error_number),
       step_(std::move(step)),
       left_over_(std::move(left_over)) {}
+
+PartWrittenFileError::PartWrittenFileError(fs::path path, int error_number, std::string step,
+                                           std::vector<fs::path> left_over, std::vector<Target> targets)
+    : FileError(std::move(path), error_number, std::move(step), std::move(left_over)), targets_(std::move(targets)) {}
 
 namespace {
 
@@ -145,6 +151,11 @@ bool Injected(std::string_view step, const fs::path& target) {
   return error_number != 0;
 }
 
+// Whether the seam or the system removed file; one already gone counts.
+bool Removed(std::string_view step, const fs::path& target, const std::string& file) {
+  return !Injected(step, target) && (::unlink(file.c_str()) == 0 || errno == ENOENT);
+}
+
 // Files a clean-up could not remove, with the error of the first.
 struct LeftOver {
   std::vector<fs::path> files;
@@ -154,9 +165,11 @@ struct LeftOver {
     if (files.empty()) error_number = err;
     files.emplace_back(file);
   }
-  // Removes a file the write made or kept; one already gone is no leftover.
-  void Remove(std::string_view step, const fs::path& target, const std::string& file) {
-    if (Injected(step, target) || (::unlink(file.c_str()) != 0 && errno != ENOENT)) Add(file, errno);
+  // Removes a file the write made or kept; false when it stays, named.
+  bool Remove(std::string_view step, const fs::path& target, const std::string& file) {
+    if (Removed(step, target, file)) return true;
+    Add(file, errno);
+    return false;
   }
 };
 
@@ -203,6 +216,78 @@ bool Rename(const std::string& temp, const fs::path& target) {
   return !Injected("replace", target) && ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
+// A call the file system does not offer (a rename that must not replace, a
+// hard link on FAT), rather than one that failed.
+bool Refused(int error_number) {
+  return error_number == EPERM || error_number == EINVAL || error_number == ENOSYS || error_number == EOPNOTSUPP;
+}
+
+// One target of WriteFilesAtomic and how far its write got.
+struct Step {
+  std::string temp;        // the new file's temporary name, "" once gone
+  std::string kept;        // where the old file also stands, "" when none was kept
+  bool linked = false;     // ... and still at the target (a link, not moved)
+  bool made = false;       // the target holds a file this write put where none was
+  bool installed = false;  // the new file stands at the target
+};
+
+// Keeps the old file at target under a reserved name of its own: a hard link
+// leaves it at its name meanwhile; where the folder takes no links (FAT), it
+// is renamed aside instead. 0, or the error with nothing kept.
+int KeepAside(const fs::path& target, Step& step, LeftOver& left) {
+  step.kept = target.string() + ".XXXXXX";
+  const int fd = Injected("reserve", target) ? -1 : ::mkstemp(step.kept.data());  // reserves the name
+  if (fd < 0) {
+    step.kept.clear();
+    return errno;
+  }
+  ::close(fd);
+  // A link needs the name free; a rename aside takes the reserved file's place.
+  const bool freed = Removed("remove reserved", target, step.kept);
+  step.linked = freed && !Injected("link", target) && ::link(target.c_str(), step.kept.c_str()) == 0;
+  if (!step.linked && (Injected("move aside", target) || ::rename(target.c_str(), step.kept.c_str()) != 0)) {
+    const int err = errno;
+    if (!freed) left.Add(step.kept, err);
+    step.kept.clear();
+    return err;
+  }
+  return 0;
+}
+
+// Puts the new file at a target that looked free without replacing a file
+// there after all (the look erred, or another program has made one since):
+// EEXIST then, with nothing changed. 0 when the new file stands, else the
+// error, with made and installed saying what stands at the target.
+int FillFree(const fs::path& target, Step& step) {
+  if (!Injected("fill", target) &&
+      ::renameat2(AT_FDCWD, step.temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    step.made = step.installed = true;
+    step.temp.clear();
+    return 0;
+  }
+  if (!Refused(errno)) return errno;
+  // Without that rename (NFS, some FUSE folders) a link, which a file there fails too.
+  if (!Injected("link new", target) && ::link(step.temp.c_str(), target.c_str()) == 0) {
+    step.made = step.installed = true;
+    if (!Removed("remove temporary", target, step.temp)) return errno;
+    step.temp.clear();
+    return 0;
+  }
+  if (!Refused(errno)) return errno;
+  // Neither: an empty file made only where none is holds the name, and the
+  // rename then replaces just that. The window left: a file another program
+  // renames onto the name in between is replaced and lost. That program
+  // replaced a file itself (ours), so no file that stood before is lost.
+  const int fd = Injected("claim", target) ? -1 : ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return errno;
+  ::close(fd);
+  step.made = true;
+  if (!Rename(step.temp, target)) return errno;
+  step.installed = true;
+  step.temp.clear();
+  return 0;
+}
+
 }  // namespace
 
 void SetFileFaultForTests(FileFault fault) { InstalledFault() = std::move(fault); }
@@ -219,84 +304,79 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
 }
 
 void WriteFilesAtomic(std::span<const FileBytes> files) {
-  std::vector<std::string> temps;
+  std::vector<Step> steps(files.size());
   LeftOver left;
-  const auto remove_temps = [&] {
-    for (std::size_t i = 0; i < temps.size(); ++i) left.Remove("remove temporary", files[i].target, temps[i]);
+  // Puts every target back as it was, as far as it can, and says what each holds.
+  const auto undo = [&] {
+    std::vector<PartWrittenFileError::Target> outcome;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const Step& step = steps[i];
+      const fs::path& target = files[i].target;
+      const Holds stuck = step.installed ? Holds::kNew : Holds::kNeither;
+      Holds holds = Holds::kAsBefore;
+      if (!step.temp.empty()) left.Remove("remove temporary", target, step.temp);
+      if (!step.kept.empty() && step.linked && !step.installed) {
+        left.Remove("remove kept", target, step.kept);  // the target never left the old file
+      } else if (!step.kept.empty()) {
+        if (Injected("put back", target) || ::rename(step.kept.c_str(), target.c_str()) != 0) {
+          left.Add(step.kept, errno);  // the old file stays there, not lost
+          holds = stuck;
+        }
+      } else if (step.made && !left.Remove("remove new", target, target.string())) {
+        holds = stuck;
+      }
+      outcome.push_back({target, holds});
+    }
+    FsyncFolders(files);
+    return outcome;
   };
   try {
-    for (const FileBytes& file : files) temps.push_back(WriteTemporary(file.target, file.bytes));
+    for (std::size_t i = 0; i < files.size(); ++i) steps[i].temp = WriteTemporary(files[i].target, files[i].bytes);
   } catch (const FileError& error) {
     left.files = error.left_over();
-    remove_temps();
+    undo();
     throw FileError(error.path(), error.error_number(), error.step(), std::move(left.files));
   } catch (...) {
-    remove_temps();
+    undo();
     throw;
   }
   // A folder in a target's place is refused before any file is moved.
   for (const FileBytes& file : files) {
     struct stat st {};
     if (!Injected("examine", file.target) && ::stat(file.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      remove_temps();
+      undo();
       throw FileError(file.target, EISDIR, "replace", std::move(left.files));
     }
   }
-  // Each old file is kept under a reserved name of its own until every new
-  // file stands, and a failure puts it back; a target that did not exist is
-  // removed again. A hard link keeps the old file at its name meanwhile; where
-  // the folder takes no links (FAT), the old file is renamed aside instead.
-  struct Step {
-    std::string kept;        // where the old file also stands, "" when none was kept
-    bool linked = false;     // ... and still at the target (a link, not moved)
-    bool installed = false;  // the new file stands at the target
-  };
-  std::vector<Step> steps(files.size());
-  const auto undo = [&] {
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      const Step& step = steps[i];
-      const fs::path& target = files[i].target;
-      if (!step.installed) left.Remove("remove temporary", target, temps[i]);
-      if (!step.kept.empty() && step.linked && !step.installed) {
-        left.Remove("remove kept", target, step.kept);  // the target never left the old file
-      } else if (!step.kept.empty()) {
-        if (Injected("put back", target) || ::rename(step.kept.c_str(), target.c_str()) != 0) {
-          left.Add(step.kept, errno);  // the old file stays there, not lost
-        }
-      } else if (step.installed) {
-        left.Remove("remove new", target, target.string());
-      }
-    }
-    FsyncFolders(files);
-  };
+  // Each old file is kept aside until every new file stands, and a failure
+  // puts it back; a target that did not exist is removed again. The clean-up
+  // takes it that no other program replaces a target while this runs; what it
+  // guards against is a file appearing where none was seen.
   for (std::size_t i = 0; i < files.size(); ++i) {
     const fs::path& target = files[i].target;
     Step& step = steps[i];
     int err = 0;
     struct stat st {};
-    if (!Injected("examine", target) && ::lstat(target.c_str(), &st) == 0) {
-      step.kept = target.string() + ".XXXXXX";
-      const int fd = Injected("reserve", target) ? -1 : ::mkstemp(step.kept.data());  // reserves the name
-      if (fd < 0) {
-        err = errno;
-        step.kept.clear();
-      } else {
-        ::close(fd);
-        // A link needs the name free; a rename aside takes the reserved file's place.
-        const bool freed = !Injected("remove reserved", target) && ::unlink(step.kept.c_str()) == 0;
-        step.linked = freed && !Injected("link", target) && ::link(target.c_str(), step.kept.c_str()) == 0;
-        if (!step.linked && (Injected("move aside", target) || ::rename(target.c_str(), step.kept.c_str()) != 0)) {
-          err = errno;
-          if (!freed) left.Add(step.kept, err);
-          step.kept.clear();
-        }
-      }
-    } else if (errno != ENOENT) {
+    bool there = !Injected("examine", target) && ::lstat(target.c_str(), &st) == 0;
+    if (!there && errno != ENOENT) {
       err = errno;  // a file may be there: replaced without a copy kept, a failure later would lose it
+    } else if (!there && (err = FillFree(target, step)) == EEXIST && !step.made) {
+      there = true;  // kept aside as any old file, so a failure puts it back
+      err = 0;
     }
-    if (err == 0 && !(step.installed = Rename(temps[i], target))) err = errno;
+    if (there && (err = KeepAside(target, step, left)) == 0) {
+      if (Rename(step.temp, target)) {
+        step.installed = true;
+        step.temp.clear();
+      } else {
+        err = errno;
+      }
+    }
     if (err != 0) {
-      undo();
+      std::vector<PartWrittenFileError::Target> outcome = undo();
+      if (std::any_of(outcome.begin(), outcome.end(), [](const auto& t) { return t.holds == Holds::kNew; })) {
+        throw PartWrittenFileError(target, err, "replace", std::move(left.files), std::move(outcome));
+      }
       throw FileError(target, err, "replace", std::move(left.files));
     }
   }

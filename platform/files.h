@@ -40,6 +40,29 @@ class LeftOverFileError : public FileError {
   using FileError::FileError;
 };
 
+// WriteFilesAtomic failed and its clean-up could not put every target back:
+// some hold the new bytes. targets() says, for every target in the order
+// given, what it holds now.
+class PartWrittenFileError : public FileError {
+ public:
+  enum class Holds {
+    kAsBefore,  // what it held before the write: its old file, or none where none was
+    kNew,       // the new bytes
+    kNeither,   // no old file and not the new one: the old file, if any, is in left_over()
+  };
+  struct Target {
+    std::filesystem::path path;
+    Holds holds;
+  };
+
+  PartWrittenFileError(std::filesystem::path path, int error_number, std::string step,
+                       std::vector<std::filesystem::path> left_over, std::vector<Target> targets);
+  const std::vector<Target>& targets() const { return targets_; }
+
+ private:
+  std::vector<Target> targets_;
+};
+
 // Largest file any reader takes in: project files, GSD and language files are
 // a few hundred kilobytes at most.
 inline constexpr std::size_t kMaxReadBytes = 64u << 20;
@@ -62,11 +85,16 @@ struct FileBytes {
 
 // Writes several files as one: every temporary file is written whole before
 // any is renamed over its target, and each file replaced is kept aside until
-// every rename has succeeded. On any failure all targets are back as they
-// were (one that did not exist does not exist), no temporary file is left,
-// and FileError is thrown; a file the clean-up could not remove or put back
-// stays and is named in left_over(). When every new file stands but an old
-// one kept aside cannot be removed, LeftOverFileError names it.
+// every rename has succeeded; a target that was not there is filled only
+// while it still is not (a file found there then is kept aside too). On any
+// failure all targets are back as they were (one that did not exist does not
+// exist), no temporary file is left, and FileError is thrown; a file the
+// clean-up could not remove or put back stays and is named in left_over(),
+// and where a target is left with the new bytes the error is a
+// PartWrittenFileError. The clean-up removes only files this write made, as
+// long as no other program replaces a target while it runs.
+// When every new file stands but an old one kept aside cannot be removed,
+// LeftOverFileError names it.
 void WriteFilesAtomic(std::span<const FileBytes> files);
 
 // Test seam for the atomic writes: called before each system call that may

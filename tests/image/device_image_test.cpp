@@ -108,7 +108,7 @@ TEST_F(ImagePair, SecondRenameFails) {
   for (const bool second_existed : {true, false}) {
     SCOPED_TRACE(second_existed);
     if (!second_existed) fs::remove(bin() / "bank2.bin");
-    test_support::ScopedFileFault fault("replace", bin() / "bank2.bin");
+    test_support::ScopedFileFault fault(second_existed ? "replace" : "fill", bin() / "bank2.bin");
     EXPECT_THROW(store_->WriteDeviceImageFiles(), platform::FileError);
     EXPECT_EQ(fault.hits(), 1);
     EXPECT_EQ(test_support::ReadAll(bin() / "bank.bin"), "old image");
@@ -135,6 +135,55 @@ TEST_F(ImagePair, OldImageLeftOverIsNamed) {
   EXPECT_EQ(test_support::ReadAll(bin() / names[1]), "old image");
   EXPECT_EQ(*error, "The device image was written, but the old one was not removed: Cannot remove \"" +
                         (bin() / names[1]).string() + "\": Input/output error");
+}
+
+// A failure whose clean-up cannot put everything back leaves "bank.bin" new:
+// the message says file by file which is new and which is not, so the two are
+// not taken for a pair.
+TEST_F(ImagePair, HalfWrittenPairIsNamedFileByFile) {
+  const fs::path bank = bin() / "bank.bin";
+  const fs::path map = bin() / "bank2.bin";
+  struct Case {
+    const char* name;
+    bool bank_there;
+    std::vector<std::pair<std::string, fs::path>> faults;
+    std::string holds;
+    std::optional<std::string> map_after;
+  };
+  const Case cases[] = {
+      {"OldImageNotPutBack", true, {{"replace", map}, {"put back", bank}},
+       "\"" + bank.string() + "\" is new, \"" + map.string() + "\" is as it was", "old map"},
+      {"NewImageNotRemovedOldMapNotPutBack", false,
+       {{"remove new", bank}, {"link", map}, {"replace", map}, {"put back", map}},
+       "\"" + bank.string() + "\" is new, \"" + map.string() + "\" is neither new nor as it was", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(bin());
+    fs::create_directories(bin());
+    if (c.bank_there) Overwrite(bank, "old image");
+    Overwrite(map, "old map");
+    std::optional<std::string> error;
+    {
+      test_support::ScopedFileFault fault(c.faults);
+      error = core::UpdateDeviceImages(*store_, true);
+      EXPECT_EQ(fault.hits(), static_cast<int>(c.faults.size()));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(ReadBytes(bank), store_->g_image);
+    std::error_code ec;
+    EXPECT_EQ(fs::exists(map, ec) ? std::optional(test_support::ReadAll(map)) : std::nullopt, c.map_after);
+    std::string left_over;
+    for (const std::string& name : platform::ListFiles(bin())) {
+      if (name == "bank2.bin" || (name == "bank.bin" && c.bank_there)) continue;
+      if (name != "bank.bin") {
+        EXPECT_EQ(test_support::ReadAll(bin() / name), c.bank_there ? "old image" : "old map");  // kept aside
+      }
+      left_over += (left_over.empty() ? "; left over: \"" : ", \"") + (bin() / name).string() + "\"";
+    }
+    EXPECT_EQ(*error, "The device image was written only in part: " + c.holds + ": Cannot replace \"" + map.string() +
+                          "\": Input/output error" + left_over);
+  }
 }
 
 TEST_F(ImagePair, DiskFullOnSecondImage) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -118,7 +119,9 @@ TEST(Files, FailedRenameOfAFileSetPutsTheOldSetBack) {
       const std::array<platform::FileBytes, 2> files = {
           platform::FileBytes{dir.path() / names[0], "new first"},
           platform::FileBytes{dir.path() / names[1], "new second"}};
-      test_support::ScopedFileFault fault("replace", dir.path() / failing);
+      // The rename over an old file, or the one that fills a free name.
+      const bool failing_there = std::find(before.begin(), before.end(), failing) != before.end();
+      test_support::ScopedFileFault fault(failing_there ? "replace" : "fill", dir.path() / failing);
       try {
         platform::WriteFilesAtomic(files);
         ADD_FAILURE() << "no error";
@@ -153,29 +156,77 @@ TEST(Files, FailedRenameOfAFileSetPutsTheOldSetBack) {
 std::map<std::string, std::string> FolderContents(const std::filesystem::path& folder) {
   std::map<std::string, std::string> contents;
   for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder)) {
-    contents[entry.path().filename().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "(no file)";
+    contents[entry.path().filename().string()] =
+        entry.is_regular_file() ? platform::ReadFileBytes(entry.path()) : "(no file)";
   }
   return contents;
 }
 
+// The calls a folder takes: on some file systems a rename that must not
+// replace, or a hard link, is refused (EPERM here).
+struct FolderKind {
+  const char* name;
+  bool no_replace_rename;
+  bool links;
+};
+void PrintTo(const FolderKind& kind, std::ostream* os) { *os << kind.name; }
+
+class PairWriteFaults : public testing::TestWithParam<FolderKind> {};
+
 // Every fault point of a pair write fails in turn, and with each every later
-// one in turn (the clean-up after a failure included); with and without the old files,
-// with and without hard links. The folder then holds the old pair or the new
-// pair and no other name, or the write failed naming every file it left: an
-// old file is at its target or at a named file, a target that was not there
-// is there only when named, and the new pair stands when the error says so.
-TEST(Files, EachFaultPointOfAPairWriteLeavesOneWholePair) {
+// one in turn (the clean-up after a failure included), with EIO or with ENOENT
+// (at "examine": a look that finds no file where one is); each target absent,
+// there, or made by another program just before the write fills it. The
+// folder then holds the old pair or the new pair and no other name, or the
+// write failed naming every file it left: an old file (one made meanwhile
+// too) is at its target or at a named file, a target that was not there is
+// there only when named, and the new pair stands when the error says so;
+// where a target holds the new bytes after a failure, the error says which
+// holds what.
+TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
+  const FolderKind& kind = GetParam();
   using Contents = std::map<std::string, std::string>;
   const std::array<std::string, 2> names = {"bank.bin", "bank2.bin"};
   const Contents new_pair = {{names[0], "new image"}, {names[1], "new map"}};
-  const auto check = [&](const TempDir& dir, const Contents& old_pair, const platform::FileError* failure,
-                         bool written) {
+  using Holds = platform::PartWrittenFileError::Holds;
+  using Targets = std::vector<platform::PartWrittenFileError::Target>;
+  const auto check = [&](const TempDir& dir, const Contents& old_pair, const platform::FileError* failure, bool written,
+                         const Targets* part_written) {
     const Contents after = FolderContents(dir.path());
     if (failure == nullptr) {
       EXPECT_EQ(after, new_pair);
       return;
     }
     const std::string message = failure->what();
+    // A failure that leaves any target with the new bytes says what each holds.
+    const auto at = [](const Contents& contents, const std::string& name) {
+      return contents.count(name) == 1 ? contents.at(name) : "(no file)";
+    };
+    bool any_new = false;
+    for (const auto& [name, bytes] : new_pair) any_new = any_new || at(after, name) == bytes;
+    if (!written) {
+      EXPECT_EQ(part_written != nullptr, any_new) << message;
+    }
+    if (part_written != nullptr) {
+      ASSERT_EQ(part_written->size(), names.size()) << message;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& [path, holds] = (*part_written)[i];
+        EXPECT_EQ(path, dir.path() / names[i]);
+        const std::string now = at(after, names[i]);
+        switch (holds) {
+          case Holds::kNew:
+            EXPECT_EQ(now, new_pair.at(names[i])) << message;
+            break;
+          case Holds::kAsBefore:
+            EXPECT_EQ(now, at(old_pair, names[i])) << message;
+            break;
+          case Holds::kNeither:
+            EXPECT_NE(now, new_pair.at(names[i])) << message;
+            EXPECT_NE(now, at(old_pair, names[i])) << message;
+            break;
+        }
+      }
+    }
     EXPECT_TRUE(failure->path().parent_path() == dir.path()) << message;
     std::set<std::string> named;
     for (const std::filesystem::path& file : failure->left_over()) {
@@ -206,20 +257,28 @@ TEST(Files, EachFaultPointOfAPairWriteLeavesOneWholePair) {
     }
   };
 
-  const std::filesystem::path memory = test_support::MemoryTempParent();  // about a thousand writes, each flushed
+  enum Start { kAbsent, kThere, kMadeMeanwhile };
+  const std::array<const char*, 3> start_names = {"absent", "there", "made meanwhile"};
+  const std::filesystem::path memory = test_support::MemoryTempParent();  // thousands of writes, each flushed
   std::set<std::string> struck_steps;
-  for (const bool links : {true, false}) {
-    for (int old_mask = links ? 0 : 1; old_mask < 4; ++old_mask) {  // with no old file no link is made
+  int part_written_runs = 0;
+  std::vector<std::string> refused;
+  if (!kind.no_replace_rename) refused.push_back("fill");
+  if (!kind.links) refused.insert(refused.end(), {"link", "link new"});
+  for (const int error_number : {EIO, ENOENT}) {
+    for (int start = 0; start < 9; ++start) {
+      const std::array<Start, 2> starts = {Start(start % 3), Start(start / 3)};
       // first: the fault point that fails the write; then: how many points after it a second one fails, 0 for none.
       for (int first = 1;; ++first) {
         bool first_reached = false;
         for (int then = 0;; ++then) {
-          SCOPED_TRACE(testing::Message() << (links ? "" : "no links, ") << "old files mask " << old_mask
+          SCOPED_TRACE(testing::Message() << std::strerror(error_number) << ", " << names[0] << " "
+                                          << start_names[starts[0]] << ", " << names[1] << " " << start_names[starts[1]]
                                           << ", fault points " << first << " and " << then << " after it");
           TempDir dir(memory);
           Contents old_pair;
           for (std::size_t i = 0; i < names.size(); ++i) {
-            if ((old_mask & (1 << i)) == 0) continue;
+            if (starts[i] != kThere) continue;
             old_pair[names[i]] = "old " + names[i];
             dir.Write(names[i], old_pair[names[i]]);
           }
@@ -228,14 +287,24 @@ TEST(Files, EachFaultPointOfAPairWriteLeavesOneWholePair) {
           std::vector<int> ordinals = {first};
           if (then > 0) ordinals.push_back(first + then);
           std::optional<platform::FileError> failure;
+          std::optional<Targets> part_written;
           bool written = false;
-          const auto fault = test_support::ScopedFileFault::AtPoints(
-              ordinals, links ? std::vector<std::string>{} : std::vector<std::string>{"link"});
+          auto fault = test_support::ScopedFileFault::AtPoints(ordinals, refused, error_number, EPERM);
+          for (std::size_t i = 0; i < names.size(); ++i) {
+            if (starts[i] != kMadeMeanwhile) continue;
+            fault.OnFirst("fill", dir.path() / names[i], [&, i] {
+              old_pair[names[i]] = "made meanwhile " + names[i];
+              dir.Write(names[i], old_pair[names[i]]);
+            });
+          }
           try {
             platform::WriteFilesAtomic(files);
           } catch (const platform::LeftOverFileError& error) {
             failure = error;
             written = true;
+          } catch (const platform::PartWrittenFileError& error) {
+            failure = error;
+            part_written = error.targets();
           } catch (const platform::FileError& error) {
             failure = error;
           }
@@ -249,24 +318,35 @@ TEST(Files, EachFaultPointOfAPairWriteLeavesOneWholePair) {
             // The write reached no such point: every point before it ran as it should.
             if (then == 0) {
               EXPECT_FALSE(failure.has_value()) << failure->what();
-              check(dir, old_pair, nullptr, false);
+              check(dir, old_pair, nullptr, false, nullptr);
             }
             break;
           }
           first_reached = true;
-          check(dir, old_pair, failure ? &*failure : nullptr, written);
+          check(dir, old_pair, failure ? &*failure : nullptr, written, part_written ? &*part_written : nullptr);
+          part_written_runs += part_written.has_value();
           if (HasFailure()) return;  // one run's trace is enough
         }
         if (!first_reached) break;
       }
     }
   }
-  for (const char* step :
-       {"examine", "create", "set the mode of", "write", "flush", "close", "reserve", "remove reserved", "link",
-        "move aside", "replace", "put back", "remove kept", "remove new", "remove temporary"}) {
-    EXPECT_EQ(struck_steps.count(step), 1u) << step << " never failed";
-  }
+  // Each path of the write was taken, and each call of it failed.
+  std::set<std::string> steps = {"examine",  "create",      "set the mode of", "write",           "flush",
+                                 "close",    "reserve",     "remove reserved", "move aside",      "replace",
+                                 "put back", "remove kept", "remove new",      "remove temporary"};
+  if (kind.no_replace_rename) steps.insert("fill");
+  if (kind.links) steps.insert("link");
+  if (!kind.no_replace_rename) steps.insert(kind.links ? "link new" : "claim");
+  for (const std::string& step : steps) EXPECT_EQ(struck_steps.count(step), 1u) << step << " never failed";
+  EXPECT_GT(part_written_runs, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, PairWriteFaults,
+                         testing::Values(FolderKind{"EveryCall", true, true}, FolderKind{"NoLinks", true, false},
+                                         FolderKind{"NoNoReplaceRename", false, true},
+                                         FolderKind{"NeitherNoReplaceRenameNorLinks", false, false}),
+                         [](const testing::TestParamInfo<FolderKind>& info) { return info.param.name; });
 
 TEST(Files, FailedRenameRemovesTheTemporaryFile) {
   TempDir dir;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,16 +21,22 @@ class ScopedFileFault {
   // Every call of that step for that target fails; steps as listed at
   // platform::SetFileFaultForTests ("create", "write", "replace", ...).
   ScopedFileFault(std::string step, std::filesystem::path target, int error_number = EIO)
-      : ScopedFileFault(Rule{std::move(step), std::move(target), {}, {}}, error_number) {}
+      : ScopedFileFault(Rule{{{std::move(step), std::move(target)}}, {}, {}}, error_number, error_number) {}
+  // The same for each of these steps and targets.
+  explicit ScopedFileFault(std::vector<std::pair<std::string, std::filesystem::path>> points, int error_number = EIO)
+      : ScopedFileFault(Rule{std::move(points), {}, {}}, error_number, error_number) {}
 
   // The fault points reached at these ordinals (counted from 1, whatever the
   // step and target) fail, and every call of the steps in always. Counting an
   // ordinal up from 1 until hits() falls short fails each fault point of a
   // write in turn; a second ordinal past the first fails each later point
-  // with it, the clean-up after a failure among them.
+  // with it, the clean-up after a failure among them. The steps in always
+  // fail with always_error, 0 for error_number (EPERM, say: a file system
+  // that refuses the call, where error_number is a failure).
   static ScopedFileFault AtPoints(std::vector<int> ordinals, std::vector<std::string> always = {},
-                                  int error_number = EIO) {
-    return ScopedFileFault(Rule{{}, {}, std::move(ordinals), std::move(always)}, error_number);
+                                  int error_number = EIO, int always_error = 0) {
+    return ScopedFileFault(Rule{{}, std::move(ordinals), std::move(always)}, error_number,
+                           always_error != 0 ? always_error : error_number);
   }
 
   ~ScopedFileFault() { platform::SetFileFaultForTests(nullptr); }
@@ -42,35 +49,50 @@ class ScopedFileFault {
   // The steps and targets it struck, for a test's trace.
   const std::vector<std::pair<std::string, std::filesystem::path>>& struck() const { return state_->struck; }
 
+  // Runs action when that step is first reached for that target, before the
+  // call goes on (or fails): another program at work in the folder meanwhile.
+  void OnFirst(std::string step, std::filesystem::path target, std::function<void()> action) {
+    state_->on_first.push_back({std::move(step), std::move(target), std::move(action)});
+  }
+
  private:
   struct Rule {
-    std::string step;  // with target; empty: by ordinals
-    std::filesystem::path target;
+    std::vector<std::pair<std::string, std::filesystem::path>> points;  // empty: by ordinals
     std::vector<int> ordinals;
     std::vector<std::string> always;
+  };
+  struct Action {
+    std::string step;
+    std::filesystem::path target;
+    std::function<void()> run;  // emptied once run
   };
   struct State {
     int hits = 0;
     int reached = 0;
     std::vector<std::pair<std::string, std::filesystem::path>> struck;
+    std::vector<Action> on_first;
   };
 
-  ScopedFileFault(Rule rule, int error_number) : state_(std::make_shared<State>()) {
-    platform::SetFileFaultForTests(
-        [rule = std::move(rule), error_number, state = state_](std::string_view at, const std::filesystem::path& file) {
-          for (const std::string& step : rule.always) {
-            if (at == step) return error_number;
-          }
-          bool strike = at == rule.step && file == rule.target;
-          if (rule.step.empty()) {
-            ++state->reached;
-            strike = std::find(rule.ordinals.begin(), rule.ordinals.end(), state->reached) != rule.ordinals.end();
-          }
-          if (!strike) return 0;
-          ++state->hits;
-          state->struck.emplace_back(at, file);
-          return error_number;
-        });
+  ScopedFileFault(Rule rule, int error_number, int always_error) : state_(std::make_shared<State>()) {
+    platform::SetFileFaultForTests([rule = std::move(rule), error_number, always_error, state = state_](
+                                       std::string_view at, const std::filesystem::path& file) {
+      for (Action& action : state->on_first) {
+        if (action.run && at == action.step && file == action.target) std::exchange(action.run, nullptr)();
+      }
+      for (const std::string& step : rule.always) {
+        if (at == step) return always_error;
+      }
+      bool strike = std::any_of(rule.points.begin(), rule.points.end(),
+                                [&](const auto& point) { return at == point.first && file == point.second; });
+      if (rule.points.empty()) {
+        ++state->reached;
+        strike = std::find(rule.ordinals.begin(), rule.ordinals.end(), state->reached) != rule.ordinals.end();
+      }
+      if (!strike) return 0;
+      ++state->hits;
+      state->struck.emplace_back(at, file);
+      return error_number;
+    });
   }
 
   std::shared_ptr<State> state_;
