@@ -38,7 +38,10 @@ using platform::ui::ColumnEditor;
 using platform::ui::StringGrid;
 using platform::ui::U;
 
-constexpr int kSequences = 300;
+// Sequences in blocks, each block a test of its own, so that the runs share
+// the processors.
+constexpr uint32_t kBlocks = 6;
+constexpr uint32_t kSequencesPerBlock = 50;
 constexpr int kCalls = 40;
 
 // A grid between two line edits in a window of a fixed size.
@@ -398,9 +401,12 @@ Call RandomCall(Random& random, const StringGrid& like, bool interactive) {
   }
 }
 
-TEST(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
+class RandomPairedGrids : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
   int failed = 0;
-  for (uint32_t seed = 1; seed <= kSequences && failed < 3; ++seed) {
+  const uint32_t first_seed = GetParam() * kSequencesPerBlock + 1;
+  for (uint32_t seed = first_seed; seed < first_seed + kSequencesPerBlock && failed < 3; ++seed) {
     Random random(seed);
     Side first;  // shown before the first call
     Side other;
@@ -442,5 +448,7 @@ TEST(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
     EXPECT_THAT(ModelCheck::Failures(), testing::IsEmpty()) << "seed " << seed << " " << testing::PrintToString(history);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPairedGrids, testing::Range<uint32_t>(0, kBlocks));
 
 }  // namespace
