@@ -1,6 +1,7 @@
 #include "profibus/hex_grid.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QStyle>
@@ -12,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/qt_text.h"
 #include "platform/ui/string_grid.h"
 #include "profibus/prm_view.h"
 #include "profibus/slave_editing.h"
@@ -27,34 +27,63 @@ namespace {
 constexpr int kLabelColWidth = 34;
 constexpr int kByteColWidth = 26;
 
-// The narrowest column that shows the widest of texts whole, as a cell
-// beside its grid line and as a header, with the style's margins.
-int ColWidthFor(const QWidget* like, const std::vector<std::string>& texts) {
+// The widest text of digits hexadecimal digits at the widget's font: its
+// widest digit that many times. Measured digit by digit, so that finding it
+// costs little at start.
+QString WidestHex(const QWidget* like, std::size_t digits) {
   const QFontMetrics metrics = like->fontMetrics();
-  QString widest;
-  for (const std::string& text : texts) {
-    const QString shown = platform::ui::Q(text);
-    if (metrics.horizontalAdvance(shown) > metrics.horizontalAdvance(widest)) widest = shown;
+  QChar widest = u'0';
+  for (const QChar digit : QStringLiteral("0123456789ABCDEF")) {
+    if (metrics.horizontalAdvance(digit) > metrics.horizontalAdvance(widest)) widest = digit;
   }
+  return QString(static_cast<qsizetype>(digits), widest);
+}
+
+// The narrowest column that shows text whole, as a cell beside its grid line
+// and as a header, with the style's margins.
+int ColWidthFor(const QWidget* like, const QString& text) {
   const QStyle* style = like->style();
   QStyleOptionViewItem cell;
   cell.initFrom(like);
   cell.font = like->font();
   cell.features = QStyleOptionViewItem::HasDisplay;
-  cell.text = widest;
+  cell.text = text;
   QStyleOptionHeader header;
   header.initFrom(like);
-  header.text = widest;
+  header.text = text;
   constexpr int kGridLine = 1;  // a table draws it inside each column
   return std::max(style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), like).width() + kGridLine,
                   style->sizeFromContents(QStyle::CT_HeaderSection, &header, QSize(), like).width());
 }
 
+// The widths of the columns at a style and font, found once for each: every
+// window at start asks with the same.
+struct HexWidths {
+  const QStyle* style = nullptr;
+  QFont font;
+  std::size_t label_digits = 0;
+  int label = 0;
+  int byte = 0;
+};
+
+const HexWidths& WidthsAt(const QWidget* like, std::size_t label_digits) {
+  static HexWidths widths;
+  if (widths.style != like->style() || widths.font != like->font() || widths.label_digits != label_digits) {
+    widths.style = like->style();
+    widths.font = like->font();
+    widths.label_digits = label_digits;
+    widths.label = std::max(kLabelColWidth, ColWidthFor(like, WidestHex(like, label_digits)));
+    widths.byte = std::max(kByteColWidth, ColWidthFor(like, WidestHex(like, 2)));
+  }
+  return widths;
+}
+
 std::vector<int> HexColWidths(const QWidget* like, int max_rows) {
-  std::vector<std::string> labels;
-  for (int row = 1; row <= max_rows; ++row) labels.push_back(DumpRowLabel(row));
-  std::vector<int> widths(17, HexByteColWidth(like));
-  widths[0] = std::max(kLabelColWidth, ColWidthFor(like, labels));
+  std::size_t label_digits = 2;
+  for (int row = 1; row <= max_rows; ++row) label_digits = std::max(label_digits, DumpRowLabel(row).size());
+  const HexWidths& at = WidthsAt(like, label_digits);
+  std::vector<int> widths(17, at.byte);
+  widths[0] = at.label;
   return widths;
 }
 
@@ -74,25 +103,31 @@ int HexGridWidth(const QWidget* like, int max_rows, bool rows_overflow) {
   return GridWidth(like, std::accumulate(widths.begin(), widths.end(), 0), rows_overflow);
 }
 
-int HexByteColWidth(const QWidget* like) {
-  std::vector<std::string> bytes;
-  for (int byte = 0; byte <= 0xFF; ++byte) bytes.push_back(HexByte(static_cast<uint8_t>(byte)));
-  return std::max(kByteColWidth, ColWidthFor(like, bytes));
-}
+int HexByteColWidth(const QWidget* like) { return WidthsAt(like, 2).byte; }
 
 int GridWidth(const QWidget* like, int columns, bool rows_overflow) {
-  // A table's frame and scroll bar, without making a table.
-  QAbstractScrollArea probe;
-  probe.setStyle(like->style());
-  probe.setFont(like->font());
-  int width = columns + 2 * probe.frameWidth();
-  if (rows_overflow) {
-    width += probe.verticalScrollBar()->sizeHint().width();
+  // A table's frame and scroll bar, without making a table: measured once
+  // per style and font, as every window at start asks with the same.
+  struct Measured {
+    const QStyle* style = nullptr;
+    QFont font;
+    int frame = 0;
+    int bar = 0;  // with the spacing beside it
+  };
+  static Measured measured;
+  if (measured.style != like->style() || measured.font != like->font()) {
+    QAbstractScrollArea probe;
+    probe.setStyle(like->style());
+    probe.setFont(like->font());
+    measured.style = like->style();
+    measured.font = like->font();
+    measured.frame = probe.frameWidth();
+    measured.bar = probe.verticalScrollBar()->sizeHint().width();
     if (probe.style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, &probe)) {
-      width += probe.style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, &probe);
+      measured.bar += probe.style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, &probe);
     }
   }
-  return width;
+  return columns + 2 * measured.frame + (rows_overflow ? measured.bar : 0);
 }
 
 void FillDump(StringGrid* grid, std::span<const uint8_t> bytes) {
