@@ -417,13 +417,12 @@ class GridView : public QTableView {
   }
 
  private:
-  bool IsFree(int col) const { return !isColumnHidden(col) && !grid_->IsFixedCol(col); }
   // The first and the last column a user can be in; -1 when there is none.
   std::pair<int, int> FreeCols() const {
     int first = -1;
     int last = -1;
     for (int col = 0; col < model()->columnCount(); ++col) {
-      if (!IsFree(col)) continue;
+      if (!grid_->IsFreeCol(col)) continue;
       if (first < 0) first = col;
       last = col;
     }
@@ -432,7 +431,7 @@ class GridView : public QTableView {
   // The next free column after col in direction step (1 or -1); -1 when none.
   int FreeColAfter(int col, int step) const {
     for (col += step; col >= 0 && col < model()->columnCount(); col += step) {
-      if (IsFree(col)) return col;
+      if (grid_->IsFreeCol(col)) return col;
     }
     return -1;
   }
@@ -615,13 +614,16 @@ int StringGrid::LastShownCol() const {
   return -1;
 }
 
+bool StringGrid::IsFreeCol(int col) const {
+  const Column* column = ColumnAt(col);
+  return column != nullptr && !column->hidden && !IsFixedCol(col);
+}
+
 int StringGrid::FirstFreeCol() const {
-  int hidden = -1;
-  for (int col = std::max(fixed_cols_, 0); col < ColCount(); ++col) {
-    if (!columns_[static_cast<std::size_t>(col)].hidden) return col;
-    if (hidden < 0) hidden = col;
+  for (int col = 0; col < ColCount(); ++col) {
+    if (IsFreeCol(col)) return col;
   }
-  return hidden;
+  return ColCount() > fixed_cols_ ? fixed_cols_ : -1;  // every free column hidden: the first of them
 }
 
 void StringGrid::MoveCurrent(int col, int row) {

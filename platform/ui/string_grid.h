@@ -140,6 +140,7 @@ class StringGrid : public QWidget {
   // No cell can be edited or ticked.
   void SetReadOnly(bool read_only);
   bool IsReadOnly() const { return read_only_; }
+  bool SelectsRows() const { return select_rows_; }
 
   // What a click on a check-box cell does: the checked text, or the unchecked
   // one when the cell holds the checked text.
@@ -189,7 +190,9 @@ class StringGrid : public QWidget {
   const Column* ColumnAt(int col) const;
   // Neither the grid, nor the column, nor a fixed column is read-only.
   bool Editable(int col) const;
-  // The first column past the fixed ones, a shown one first; -1 when none.
+  // Neither fixed nor hidden: a column the keys and clicks reach.
+  bool IsFreeCol(int col) const;
+  // The first free column, else the first hidden one past the fixed ones; -1 when none.
   int FirstFreeCol() const;
   int LastShownCol() const;
   void MakeView();

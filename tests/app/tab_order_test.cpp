@@ -194,17 +194,13 @@ void NoteFocus(Walk& walk) {
   }
 }
 
-bool SelectsRows(const StringGrid* grid) {
-  return const_cast<StringGrid*>(grid)->View()->selectionBehavior() == QAbstractItemView::SelectRows;
-}
-
 // Tab (Shift+Tab back) on a control and in a grid of rows; in a grid where
 // they move between cells, Ctrl+Tab (Ctrl+Shift+Tab).
 Walk WalkTabStops(std::size_t steps, bool forward) {
   Walk walk;
   for (std::size_t step = 0; step < steps; ++step) {
     const StringGrid* grid = GridOf(QApplication::focusWidget());
-    const Qt::KeyboardModifiers ctrl = grid != nullptr && !SelectsRows(grid) ? Qt::ControlModifier : Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = grid != nullptr && !grid->SelectsRows() ? Qt::ControlModifier : Qt::NoModifier;
     if (forward) {
       Key(Qt::Key_Tab, ctrl);
     } else {
