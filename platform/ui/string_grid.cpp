@@ -304,6 +304,7 @@ class GridView : public QTableView {
  protected:
   bool focusNextPrevChild(bool next) override {
     if (AtEdge(next)) return QWidget::focusNextPrevChild(next);
+    const QScopedValueRollback<bool> keyed(grid_->keyed_, true);
     return QTableView::focusNextPrevChild(next);
   }
 
@@ -363,6 +364,7 @@ class GridView : public QTableView {
       event->accept();
       return;
     }
+    const QScopedValueRollback<bool> keyed(grid_->keyed_, true);
     QTableView::keyPressEvent(event);
     grid_->ShowCurrent();
   }
@@ -385,6 +387,7 @@ class GridView : public QTableView {
       Leave(next);
       return;
     }
+    const QScopedValueRollback<bool> keyed(grid_->keyed_, true);
     QTableView::closeEditor(editor, hint);
   }
 
@@ -393,6 +396,8 @@ class GridView : public QTableView {
   // the current cell shows as selected: a style may draw no focus frame
   // until a key has moved the focus.
   void focusInEvent(QFocusEvent* event) override {
+    const QScopedValueRollback<bool> keyed(
+        grid_->keyed_, event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
     QTableView::focusInEvent(event);
     if (!currentIndex().isValid() && event->reason() != Qt::MouseFocusReason) {
       const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
@@ -637,7 +642,10 @@ void StringGrid::MoveCurrent(int col, int row) {
   current_col_ = col;
   current_row_ = row;
   ShowCurrent();
-  if (col != previous_col || row != previous_row) emit CurrentCellChange(col, row, previous_col, previous_row);
+  if (col == previous_col && row == previous_row) return;
+  emit CurrentCellChange(col, row, previous_col, previous_row);
+  // A cell the keys moved to is picked, as a click picks it.
+  if (keyed_ && col >= 0) emit ClickCell(col, row);
 }
 
 void StringGrid::ShowCurrent() {

@@ -160,6 +160,8 @@ class StringGrid : public QWidget {
   std::string HintAt(int col, int row) const;
 
  signals:
+  // A cell the user picked: clicked, or moved to by the keys (never a cell
+  // selected by code).
   void ClickCell(int col, int row);
   void DblClickCell(int col, int row);
   // A user's pick in a drop-down, after the cell took it (never for cells set by code).
@@ -231,6 +233,7 @@ class StringGrid : public QWidget {
   GridModel* model_ = nullptr;
   bool syncing_ = false;  // the grid itself moves the table's current cell
   bool applying_ = false;  // the grid itself sizes the table's columns
+  bool keyed_ = false;  // the user's keys move the table's current cell
 };
 
 // Before OK saves: when a grid holds text at or past its table end, asks
