@@ -1,9 +1,7 @@
 #include "profibus/hex_grid.h"
 
-#include <QAbstractScrollArea>
 #include <QFont>
 #include <QFontMetrics>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionHeader>
 #include <QStyleOptionViewItem>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/scroll_area_metrics.h"
 #include "platform/ui/string_grid.h"
 #include "profibus/prm_view.h"
 #include "profibus/slave_editing.h"
@@ -59,7 +58,7 @@ int ColWidthFor(const QWidget* like, const QString& text) {
 // The widths of the columns at a style and font, found once for each: every
 // window at start asks with the same.
 struct HexWidths {
-  const QStyle* style = nullptr;
+  QString style;  // by name: a style made anew measures as the one before
   QFont font;
   std::size_t label_digits = 0;
   int label = 0;
@@ -68,8 +67,9 @@ struct HexWidths {
 
 const HexWidths& WidthsAt(const QWidget* like, std::size_t label_digits) {
   static HexWidths widths;
-  if (widths.style != like->style() || widths.font != like->font() || widths.label_digits != label_digits) {
-    widths.style = like->style();
+  const QString style = like->style()->name();
+  if (widths.style != style || widths.font != like->font() || widths.label_digits != label_digits) {
+    widths.style = style;
     widths.font = like->font();
     widths.label_digits = label_digits;
     widths.label = std::max(kLabelColWidth, ColWidthFor(like, WidestHex(like, label_digits)));
@@ -106,28 +106,8 @@ int HexGridWidth(const QWidget* like, int max_rows, bool rows_overflow) {
 int HexByteColWidth(const QWidget* like) { return WidthsAt(like, 2).byte; }
 
 int GridWidth(const QWidget* like, int columns, bool rows_overflow) {
-  // A table's frame and scroll bar, without making a table: measured once
-  // per style and font, as every window at start asks with the same.
-  struct Measured {
-    const QStyle* style = nullptr;
-    QFont font;
-    int frame = 0;
-    int bar = 0;  // with the spacing beside it
-  };
-  static Measured measured;
-  if (measured.style != like->style() || measured.font != like->font()) {
-    QAbstractScrollArea probe;
-    probe.setStyle(like->style());
-    probe.setFont(like->font());
-    measured.style = like->style();
-    measured.font = like->font();
-    measured.frame = probe.frameWidth();
-    measured.bar = probe.verticalScrollBar()->sizeHint().width();
-    if (probe.style()->styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents, nullptr, &probe)) {
-      measured.bar += probe.style()->pixelMetric(QStyle::PM_ScrollView_ScrollBarSpacing, nullptr, &probe);
-    }
-  }
-  return columns + 2 * measured.frame + (rows_overflow ? measured.bar : 0);
+  const platform::ui::ScrollAreaMetrics table = platform::ui::ScrollAreaMetricsOf(*like);
+  return columns + 2 * table.frame + (rows_overflow ? table.bar : 0);
 }
 
 void FillDump(StringGrid* grid, std::span<const uint8_t> bytes) {

@@ -5,19 +5,22 @@
 // Column 0 starts as a read-only column; every other column starts as free
 // text. A list-only or check-box cell keeps a text that is not one of its
 // choices until the user picks another. Fixed columns (SetFixedCols: the row
-// numbers or row labels) are drawn like read-only ones and are never the
-// current cell.
-// The grid keeps its texts (as the bytes given, UTF-8 or not), its settings
-// and its current cell itself, and its Qt model over those cells is made with
-// it; the Qt table, a view of that model, is made only when the grid is first
-// shown (or View() is asked for), so that the windows created at start cost
-// little, and takes every setting from the grid then and at each later
-// change. Every member reads, writes and signals alike whether the table is
-// made yet or not.
+// numbers or row labels) are drawn like read-only ones.
+// The current cell is never in a fixed or hidden column: a click, a key,
+// SelectCell or a change of the columns that would put it there puts it in
+// the nearest free column of its row, or makes none current when no column
+// is free.
+// The grid's cells and column settings are its model's (grid_model.h), its
+// current cell its selection's (grid_selection.h), both made with the grid;
+// the Qt table (grid_view.h), a view of the two, is made only when the grid
+// is first shown (or View() is asked for), so that the windows created at
+// start cost little. Every member reads, writes and signals alike whether the
+// table is made yet or not.
 // Tab and the arrow keys move between the cells; Tab past the last cell,
 // Shift+Tab before the first, Tab in a grid that selects whole rows, and
 // Ctrl+Tab or Ctrl+Shift+Tab from any cell move on to the window's next or
-// previous control.
+// previous control. Without the focus, the current cell is drawn in the
+// inactive selection colour.
 #pragma once
 
 #include <QMenu>
@@ -37,19 +40,14 @@
 #include <vector>
 
 #include "platform/cell_table.h"
+#include "platform/ui/grid_column.h"
 
 class QAbstractItemModel;
+class QModelIndex;
 class QTableView;
 
 namespace platform::ui {
 
-enum class ColumnEditor {
-  kText,
-  kReadOnly,  // shown in the fixed colour, never edited
-  kCombo,     // drop-down that takes typed text too
-  kList,      // drop-down list only
-  kCheckBox,  // the checked and unchecked texts ("Y" and "N" unless set)
-};
 
 // Asked before OK saves when rows past a table's end hold text.
 inline constexpr const char* kDropRowsQuestion =
@@ -61,15 +59,14 @@ inline constexpr const char* kDropRowsQuestion =
 std::vector<std::string> ListItems(std::span<const std::string_view> texts);
 std::vector<std::string> NumberItems(int32_t count);
 
-class GridDelegate;
 class GridModel;
+class GridSelection;
+class GridView;
 class StringGrid;
 
 // A grid named name with rows data rows that fills page, a tab page, edge to
 // edge; its column 0, the row numbers, is fixed.
 StringGrid* NewPageGrid(QWidget* page, const char* name, int col_count, int rows);
-
-class GridView;
 
 class StringGrid : public QWidget {
   Q_OBJECT
@@ -87,8 +84,8 @@ class StringGrid : public QWidget {
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
-  int ColCount() const { return cells_.ColCount(); }
-  int RowCount() const { return cells_.RowCount(); }
+  int ColCount() const;
+  int RowCount() const;
   void SetColCount(int col_count);
   void SetRowCount(int row_count);
 
@@ -96,10 +93,11 @@ class StringGrid : public QWidget {
   std::string Cells(int col, int row) const;
   void SetCells(int col, int row, std::string_view text);
 
-  // Takes the table's size and data rows; the headers stay.
+  // Takes the table's size and data rows; the headers stay. The current
+  // cell stays where the new table holds it, else there is none.
   void Load(const platform::CellTable& table);
   // Every cell, the header row included.
-  const platform::CellTable& Table() const { return cells_; }
+  const platform::CellTable& Table() const;
 
   // As CellTable: row numbers in column 0, the other cells emptied.
   void Reset();
@@ -114,8 +112,7 @@ class StringGrid : public QWidget {
   void SetColumnEditor(int col, ColumnEditor editor);
   ColumnEditor ColumnEditorOf(int col) const;
   // The first count columns are fixed: shown like read-only ones, never
-  // edited, never the current cell (a click there or SelectCell there makes
-  // the row's first free column current; the keys pass them by).
+  // edited, never the current cell.
   void SetFixedCols(int count);
   bool IsFixedCol(int col) const;
   // The choices of a kCombo or kList column.
@@ -139,8 +136,8 @@ class StringGrid : public QWidget {
 
   // No cell can be edited or ticked.
   void SetReadOnly(bool read_only);
-  bool IsReadOnly() const { return read_only_; }
-  bool SelectsRows() const { return select_rows_; }
+  bool IsReadOnly() const;
+  bool SelectsRows() const;
 
   // What a click on a check-box cell does: the checked text, or the unchecked
   // one when the cell holds the checked text.
@@ -149,6 +146,7 @@ class StringGrid : public QWidget {
   // The current data row and column; 0 and -1 when there is none.
   int SelectedRow() const;
   int SelectedCol() const;
+  // Outside the cells: ignored.
   void SelectCell(int col, int row);
 
   // A cell still being typed into goes into the grid, as leaving it would do.
@@ -166,74 +164,28 @@ class StringGrid : public QWidget {
   void DblClickCell(int col, int row);
   // A user's pick in a drop-down, after the cell took it (never for cells set by code).
   void ComboChange(int col, int row);
-  // The current cell moved, by click or keyboard (rows as Cells; 0: none).
+  // The current cell moved, by click, keyboard or code, once for each call
+  // that moved it (rows as Cells; 0: none).
   void CurrentCellChange(int col, int row, int previous_col, int previous_row);
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void changeEvent(QEvent* event) override;
 
  private:
-  friend class GridDelegate;
-  friend class GridModel;
-  friend class GridView;
-
-  struct Column {
-    ColumnEditor editor = ColumnEditor::kText;
-    std::shared_ptr<const std::vector<std::string>> items;  // made Qt texts when an editor opens
-    QString checked = QStringLiteral("Y");
-    QString unchecked = QStringLiteral("N");
-    bool double_click_edits = true;
-    int width = -1;  // Qt's own
-    bool hidden = false;
-  };
-
-  bool IsDataRow(int row) const { return row >= 1 && row < RowCount(); }
-  const Column* ColumnAt(int col) const;
-  // Neither the grid, nor the column, nor a fixed column is read-only.
-  bool Editable(int col) const;
-  // Neither fixed nor hidden: a column the keys and clicks reach.
-  bool IsFreeCol(int col) const;
-  // The first free column, else the first hidden one past the fixed ones; -1 when none.
-  int FirstFreeCol() const;
-  int LastShownCol() const;
   void MakeView();
-  void ApplyEditTriggers();
-  // The widths, hidden columns and stretch, set on the table as a whole.
+  // Runs change with the current cell's moves on the way untold; then the
+  // current cell is kept on a free column and where it went is told once.
+  void Change(const std::function<void()>& change);
+  void TellCurrent(const QModelIndex& now, const QModelIndex& previous);
   void ApplyColumns();
-  // The one place the current cell changes: on a fixed column it moves to
-  // the first free one, outside the cells it becomes none; the table follows
-  // and CurrentCellChange tells a change.
-  void MoveCurrent(int col, int row);
-  // The cells take the new size, one dimension at a time, each change told to
-  // Qt as it happens; the current cell is left to the caller.
-  void ResizeCells(int col_count, int row_count);
-  // As ResizeCells, with the current cell kept inside.
-  void Resize(int col_count, int row_count);
-  // The table's current cell and selection made the grid's.
-  void ShowCurrent();
-  // The size hints of a table not made yet, found once per style and font.
-  const std::pair<QSize, QSize>& Hints() const;
-  // A cell's text as the user left it; an unchanged text keeps the bytes it was read with.
-  void SetEditedCell(int col, int row, const QString& text);
 
-  std::vector<Column> columns_;
-  bool read_only_ = false;
   HintHandler hint_;
-  // Every cell, the header row included, with or without a table.
-  platform::CellTable cells_;
   bool stretch_last_ = false;
-  bool select_rows_ = false;
-  int fixed_cols_ = 0;
-  mutable std::optional<std::pair<QSize, QSize>> hints_;
   QPointer<QMenu> popup_;
-  int current_col_ = -1;
-  int current_row_ = 0;
+  GridModel* model_;
+  GridSelection* selection_;
   GridView* view_ = nullptr;
-  GridModel* model_ = nullptr;
-  bool syncing_ = false;  // the grid itself moves the table's current cell
-  bool applying_ = false;  // the grid itself sizes the table's columns
-  bool keyed_ = false;  // the user's keys move the table's current cell
+  bool untold_ = false;  // inside Change
 };
 
 // Before OK saves: when a grid holds text at or past its table end, asks

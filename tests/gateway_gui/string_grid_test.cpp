@@ -10,6 +10,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -768,3 +772,162 @@ TEST(PairedGrids, ATableMadeFirstOrLastChangesNothing) {
 }
 
 }  // namespace paired
+
+namespace {
+
+// A window of a line edit, a grid of col_count columns and rows data rows
+// (column 0 fixed), and a button, shown and active.
+struct GridWindow {
+  GridWindow(int col_count, int rows) {
+    auto* layout = new QVBoxLayout(&window);
+    line = new QLineEdit(&window);
+    grid = new StringGrid(&window, col_count, rows + 1);
+    grid->SetFixedCols(1);
+    grid->Reset();
+    button = new QPushButton(QStringLiteral("OK"), &window);
+    layout->addWidget(line);
+    layout->addWidget(grid);
+    layout->addWidget(button);
+    window.resize(420, 300);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+  }
+
+  void Type(const QString& text) {
+    for (const QChar c : text) {
+      QKeyEvent typed(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(QApplication::focusWidget(), &enter);
+    QApplication::processEvents();
+  }
+
+  QWidget window;
+  QLineEdit* line;
+  StringGrid* grid;
+  QPushButton* button;
+};
+
+}  // namespace
+
+// Neither a fixed nor a hidden column is ever current, however the current
+// cell would get there: it goes to the nearest free column of its row (the
+// right one at equal distance), or there is none. Typing goes where it is.
+TEST(GridColumns, AHiddenColumnIsNeverCurrent) {
+  using Cell = std::pair<int, int>;
+  const struct Case {
+    const char* what;
+    std::function<void(StringGrid&)> act;
+    Cell current;
+  } kCases[] = {
+      {"selected into a hidden column", [](StringGrid& g) { g.SetColHidden(2, true); g.SelectCell(2, 3); }, {3, 3}},
+      {"its column hidden", [](StringGrid& g) { g.SelectCell(3, 2); g.SetColHidden(3, true); }, {4, 2}},
+      {"its column hidden, the nearest on the left",
+       [](StringGrid& g) { g.SetColHidden(4, true); g.SelectCell(3, 2); g.SetColHidden(3, true); }, {2, 2}},
+      {"kept by a Load, its column hidden before",
+       [](StringGrid& g) {
+         g.SelectCell(2, 1);
+         g.SetColHidden(2, true);
+         g.Load(platform::CellTable(5, 4));
+       },
+       {3, 1}},
+      {"a fixed column selected, every free one hidden",
+       [](StringGrid& g) {
+         for (int col = 1; col < 5; ++col) g.SetColHidden(col, true);
+         g.SelectCell(0, 2);
+       },
+       {-1, 0}},
+      {"every free column hidden after",
+       [](StringGrid& g) {
+         g.SelectCell(1, 1);
+         for (int col = 1; col < 5; ++col) g.SetColHidden(col, true);
+       },
+       {-1, 0}},
+      {"made fixed", [](StringGrid& g) { g.SelectCell(1, 1); g.SetFixedCols(3); }, {3, 1}},
+  };
+  for (const bool with_table : {false, true}) {
+    for (const Case& c : kCases) {
+      const std::string where = std::string(c.what) + (with_table ? ", with its table" : ", without");
+      StringGrid grid(nullptr, 5, 4);
+      grid.SetFixedCols(1);
+      if (with_table) grid.View();
+      int told = 0;
+      QObject::connect(&grid, &StringGrid::CurrentCellChange, [&](int col, int row, int, int) {
+        ++told;
+        EXPECT_EQ(Cell(col, row), Cell(grid.SelectedCol(), grid.SelectedRow())) << where;
+      });
+      c.act(grid);
+      EXPECT_EQ(Cell(grid.SelectedCol(), grid.SelectedRow()), c.current) << where;
+      if (with_table) {
+        const QModelIndex current = grid.View()->currentIndex();
+        EXPECT_EQ(current.isValid() ? Cell(current.column(), current.row() + 1) : Cell(-1, 0), c.current) << where;
+        EXPECT_EQ(grid.View()->selectionModel()->selectedIndexes().size(), c.current.first < 0 ? 0 : 1) << where;
+      }
+    }
+  }
+}
+
+TEST(GridColumns, TypingReachesOnlyAFreeColumn) {
+  GridWindow shown(4, 3);
+  StringGrid* grid = shown.grid;
+  grid->SelectCell(2, 1);
+  grid->SetColHidden(2, true);
+  grid->setFocus(Qt::OtherFocusReason);
+  shown.Type(QStringLiteral("x"));
+  EXPECT_EQ(grid->Cells(2, 1), "") << "typed into a hidden cell";
+  EXPECT_EQ(grid->Cells(3, 1), "x");
+
+  for (int col = 1; col < 4; ++col) grid->SetColHidden(col, true);
+  shown.line->setFocus(Qt::OtherFocusReason);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+  QApplication::sendEvent(shown.line, &tab);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), grid->View());
+  EXPECT_EQ(grid->SelectedCol(), -1) << "no free column, no current cell";
+  shown.Type(QStringLiteral("y"));
+  EXPECT_EQ(grid->View()->indexWidget(grid->View()->currentIndex()), nullptr);
+  for (int col = 0; col < 4; ++col) {
+    for (int row = 1; row <= 3; ++row) EXPECT_NE(grid->Cells(col, row), "y") << col << "," << row;
+  }
+}
+
+// Where typing goes shows: the current cell of a grid with the focus in the
+// focused selection colour, without the focus in another one that still
+// differs from the cells; a button shows its focus too.
+TEST(GridFocus, TheCurrentCellShowsWhetherTheGridHasTheFocus) {
+  GridWindow shown(4, 3);
+  StringGrid* grid = shown.grid;
+  grid->SelectCell(2, 2);
+  QTableView* view = grid->View();
+  const auto colour_of_current = [&] {
+    QApplication::processEvents();
+    const QRect cell = view->visualRect(view->currentIndex());
+    return view->viewport()->grab().toImage().pixelColor(cell.center());
+  };
+  const auto colour_of_plain = [&] {
+    const QRect cell = view->visualRect(view->model()->index(0, 3));
+    return view->viewport()->grab().toImage().pixelColor(cell.center());
+  };
+  grid->setFocus(Qt::TabFocusReason);
+  const QColor focused = colour_of_current();
+  shown.line->setFocus(Qt::TabFocusReason);
+  const QColor unfocused = colour_of_current();
+  EXPECT_NE(focused, unfocused);
+  EXPECT_NE(unfocused, colour_of_plain());
+  EXPECT_NE(focused, colour_of_plain());
+  grid->SetSelectRows(true);
+  EXPECT_EQ(colour_of_current(), unfocused) << "a row of a grid without the focus";
+
+  // A button with the focus a key gave it draws unlike one without.
+  grid->setFocus(Qt::TabFocusReason);
+  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+  QApplication::sendEvent(view, &tab);
+  QApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), shown.button);
+  const QImage with_focus = shown.button->grab().toImage();
+  shown.line->setFocus(Qt::TabFocusReason);
+  QApplication::processEvents();
+  EXPECT_NE(shown.button->grab().toImage(), with_focus);
+}
