@@ -14,6 +14,7 @@
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 
@@ -920,14 +921,27 @@ TEST(GridFocus, TheCurrentCellShowsWhetherTheGridHasTheFocus) {
   grid->SetSelectRows(true);
   EXPECT_EQ(colour_of_current(), unfocused) << "a row of a grid without the focus";
 
-  // A button with the focus a key gave it draws unlike one without.
-  grid->setFocus(Qt::TabFocusReason);
-  QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
-  QApplication::sendEvent(view, &tab);
+  // A button and a tab bar with the focus a key gave them draw unlike
+  // themselves without it.
+  auto* tabs = new QTabBar(&shown.window);
+  tabs->addTab(QStringLiteral("One"));
+  tabs->addTab(QStringLiteral("Two"));
+  shown.window.layout()->addWidget(tabs);
   QApplication::processEvents();
-  ASSERT_EQ(QApplication::focusWidget(), shown.button);
-  const QImage with_focus = shown.button->grab().toImage();
-  shown.line->setFocus(Qt::TabFocusReason);
-  QApplication::processEvents();
-  EXPECT_NE(shown.button->grab().toImage(), with_focus);
+  const struct {
+    QWidget* from;
+    Qt::KeyboardModifiers modifiers;
+    QWidget* next;
+  } kSteps[] = {{view, Qt::ControlModifier, shown.button}, {shown.button, Qt::NoModifier, tabs}};
+  for (const auto& step : kSteps) {
+    step.from->setFocus(Qt::TabFocusReason);
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, step.modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &tab);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), step.next);
+    const QImage with_focus = step.next->grab().toImage();
+    shown.line->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_NE(step.next->grab().toImage(), with_focus) << step.next->metaObject()->className();
+  }
 }
