@@ -105,6 +105,9 @@ void StringGrid::MakeView() {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(view_);
+  // Made while the grid shows, the table shows now, not at the layout's
+  // next turn, so that focus given to the grid at once reaches it.
+  if (isVisible()) view_->show();
 
   view_->setItemDelegate(new GridDelegate(this, model_, view_));
   view_->ApplySelectRows(selection_->SelectsRows());
