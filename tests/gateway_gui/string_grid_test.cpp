@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -911,13 +912,15 @@ TEST(GridFocus, TheCurrentCellShowsWhetherTheGridHasTheFocus) {
     const QRect cell = view->visualRect(view->model()->index(0, 3));
     return view->viewport()->grab().toImage().pixelColor(cell.center());
   };
+  // Plainly apart: a shade or two is not seen.
+  const auto apart = [](const QColor& a, const QColor& b) { return std::abs(a.lightness() - b.lightness()) >= 32; };
   grid->setFocus(Qt::TabFocusReason);
   const QColor focused = colour_of_current();
   shown.line->setFocus(Qt::TabFocusReason);
   const QColor unfocused = colour_of_current();
-  EXPECT_NE(focused, unfocused);
-  EXPECT_NE(unfocused, colour_of_plain());
-  EXPECT_NE(focused, colour_of_plain());
+  EXPECT_TRUE(apart(focused, unfocused)) << focused.name().toStdString() << " " << unfocused.name().toStdString();
+  EXPECT_TRUE(apart(unfocused, colour_of_plain())) << unfocused.name().toStdString();
+  EXPECT_TRUE(apart(focused, colour_of_plain())) << focused.name().toStdString();
   grid->SetSelectRows(true);
   EXPECT_EQ(colour_of_current(), unfocused) << "a row of a grid without the focus";
 
