@@ -41,16 +41,23 @@ std::vector<std::string> NumberItems(int32_t count) {
 }
 
 StringGrid::StringGrid(QWidget* parent, int col_count, int row_count)
-    : QWidget(parent),
-      model_(new GridModel(this, col_count, row_count)),
-      selection_(new GridSelection(model_, this)) {
+    : QWidget(parent), model_(new GridModel(this, col_count, row_count)) {
   // As the table it stands for, so that layouts place it alike before and after.
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  connect(selection_, &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& now, const QModelIndex& previous) {
-            if (!untold_) TellCurrent(now, previous);
-          });
 }
+
+GridSelection& StringGrid::Selection() {
+  if (selection_ == nullptr) {
+    selection_ = new GridSelection(model_, this);
+    connect(selection_, &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now, const QModelIndex& previous) {
+              if (!untold_) TellCurrent(now, previous);
+            });
+  }
+  return *selection_;
+}
+
+QModelIndex StringGrid::Current() const { return selection_ != nullptr ? selection_->currentIndex() : QModelIndex(); }
 
 void StringGrid::TellCurrent(const QModelIndex& now, const QModelIndex& previous) {
   const auto cell = [](const QModelIndex& index) {
@@ -68,7 +75,7 @@ void StringGrid::Change(const std::function<void()>& change) {
   {
     const QScopedValueRollback<bool> untold(untold_, true);
     change();
-    selection_->KeepFree();
+    if (selection_ != nullptr) selection_->KeepFree();  // none made: no current cell to keep
   }
   const std::pair now(SelectedCol(), SelectedRow());
   if (now != before) emit CurrentCellChange(now.first, now.second, before.first, before.second);
@@ -95,7 +102,7 @@ QSize StringGrid::minimumSizeHint() const {
 }
 
 void StringGrid::MakeView() {
-  view_ = new GridView(this, model_, selection_);
+  view_ = new GridView(this, model_, &Selection());
   // A new widget comes last in its window's focus chain: the table takes the
   // grid's place instead, wherever the grid stands.
   setFocusPolicy(Qt::StrongFocus);
@@ -110,7 +117,7 @@ void StringGrid::MakeView() {
   if (isVisible()) view_->show();
 
   view_->setItemDelegate(new GridDelegate(this, model_, view_));
-  view_->ApplySelectRows(selection_->SelectsRows());
+  view_->ApplySelectRows(SelectsRows());
   view_->setContextMenuPolicy(popup_ != nullptr ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
   ApplyColumns();
 
@@ -149,10 +156,10 @@ void StringGrid::SetCells(int col, int row, std::string_view text) { model_->Set
 
 void StringGrid::Load(const platform::CellTable& table) {
   Change([&] {
-    const QModelIndex current = selection_->currentIndex();
+    const QModelIndex current = Current();
     // A current cell the new table does not hold is gone, not moved.
     const bool kept = current.column() < table.ColCount() && current.row() + 1 < std::max(table.RowCount(), 1);
-    if (!kept) selection_->clearCurrentIndex();
+    if (!kept) selection_->clearCurrentIndex();  // a current cell is a made selection's
     model_->Load(table);
   });
 }
@@ -236,7 +243,7 @@ void StringGrid::SetStretchLastCol(bool stretch) {
 }
 
 void StringGrid::SetSelectRows(bool rows) {
-  selection_->SetSelectRows(rows);
+  Selection().SetSelectRows(rows);
   if (view_ == nullptr) return;
   view_->ApplySelectRows(rows);
 }
@@ -251,23 +258,23 @@ void StringGrid::SetReadOnly(bool read_only) { model_->SetReadOnly(read_only); }
 
 bool StringGrid::IsReadOnly() const { return model_->IsReadOnly(); }
 
-bool StringGrid::SelectsRows() const { return selection_->SelectsRows(); }
+bool StringGrid::SelectsRows() const { return selection_ != nullptr && selection_->SelectsRows(); }
 
 void StringGrid::ToggleCheck(int col, int row) { model_->ToggleCheck(col, row); }
 
 int StringGrid::SelectedRow() const {
-  const QModelIndex current = selection_->currentIndex();
+  const QModelIndex current = Current();
   return current.isValid() ? current.row() + 1 : 0;
 }
 
 int StringGrid::SelectedCol() const {
-  const QModelIndex current = selection_->currentIndex();
+  const QModelIndex current = Current();
   return current.isValid() ? current.column() : -1;
 }
 
 void StringGrid::SelectCell(int col, int row) {
   if (col < 0 || col >= ColCount() || !model_->IsDataRow(row)) return;
-  selection_->setCurrentIndex(model_->index(row - 1, col), QItemSelectionModel::ClearAndSelect);
+  Selection().setCurrentIndex(model_->index(row - 1, col), QItemSelectionModel::ClearAndSelect);
 }
 
 void StringGrid::CommitOpenEditor() {

@@ -10,11 +10,11 @@
 // SelectCell or a change of the columns that would put it there puts it in
 // the nearest free column of its row, or makes none current when no column
 // is free.
-// The grid's cells and column settings are its model's (grid_model.h), its
-// current cell its selection's (grid_selection.h), both made with the grid;
-// the Qt table (grid_view.h), a view of the two, is made only when the grid
-// is first shown (or View() is asked for), so that the windows created at
-// start cost little. Every member reads, writes and signals alike whether the
+// The grid's cells and column settings are its model's (grid_model.h), made
+// with the grid; its current cell is its selection's (grid_selection.h), made
+// over that model when a current cell or row selection is first set; the Qt
+// table (grid_view.h), a view of the two, is made only when the grid is first
+// shown (or View() is asked for). So the windows created at start cost little. Every member reads, writes and signals alike whether the
 // table is made yet or not.
 // Tab and the arrow keys move between the cells; Tab past the last cell,
 // Shift+Tab before the first, Tab in a grid that selects whole rows, and
@@ -173,6 +173,8 @@ class StringGrid : public QWidget {
 
  private:
   void MakeView();
+  GridSelection& Selection();
+  QModelIndex Current() const;
   // Runs change with the current cell's moves on the way untold; then the
   // current cell is kept on a free column and where it went is told once.
   void Change(const std::function<void()>& change);
@@ -183,7 +185,10 @@ class StringGrid : public QWidget {
   bool stretch_last_ = false;
   QPointer<QMenu> popup_;
   GridModel* model_;
-  GridSelection* selection_;
+  // Made at its first use: a QItemSelectionModel costs its connections to
+  // the model, and most grids of the windows made at start have no current
+  // cell until their window opens.
+  GridSelection* selection_ = nullptr;
   GridView* view_ = nullptr;
   bool untold_ = false;  // inside Change
 };
