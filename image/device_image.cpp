@@ -1,5 +1,6 @@
 #include "image/device_image.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/program_state.h"
@@ -12,17 +13,19 @@ namespace {
 bool HasOffsetMap(int variant) { return variant == 4 || variant == 5 || variant == 10; }
 bool HasTableImage(int variant) { return variant == 7 || variant == 8; }
 
-// What each file of a pair written only in part holds ("<path>" is new,
-// "<path>" is as it was), so the two are not taken to the device together.
+// What each file of a pair the clean-up could not put back holds ("<path>" is
+// new, "<path>" is as it was), so the two are not taken to the device together.
 std::string WhatEachHolds(const platform::PartWrittenFileError& error) {
   using Holds = platform::PartWrittenFileError::Holds;
   std::string text;
-  for (const auto& [path, holds] : error.targets()) {
+  for (const auto& [path, holds, kept] : error.targets()) {
     if (!text.empty()) text += ", ";
     text += "\"" + path.string() + "\" ";
     text += holds == Holds::kNew        ? "is new"
             : holds == Holds::kAsBefore ? "is as it was"
-                                        : "is neither new nor as it was";
+            : holds == Holds::kMissing  ? "is missing"
+                                        : "is an empty file where none was";
+    if (!kept.empty()) text += " and its old file is kept as \"" + kept.string() + "\"";
   }
   return text;
 }
@@ -119,9 +122,15 @@ std::optional<std::string> UpdateDeviceImages(ConfigStore& store, bool configura
   try {
     store.WriteDeviceImageFiles();
   } catch (const platform::LeftOverFileError& error) {
-    return "The device image was written, but the old one was not removed: " + std::string(error.what());
+    const char* what_stays = error.step() == "remove" ? "the old one" : "a temporary file";
+    return "The device image was written, but " + std::string(what_stays) + " was not removed: " + error.what();
   } catch (const platform::PartWrittenFileError& error) {
-    return "The device image was written only in part: " + WhatEachHolds(error) + ": " + error.what();
+    const auto& targets = error.targets();
+    const bool any_new = std::any_of(targets.begin(), targets.end(), [](const auto& target) {
+      return target.holds == platform::PartWrittenFileError::Holds::kNew;
+    });
+    return std::string(any_new ? "The device image was written only in part: " : "The device image was not written: ") +
+           WhatEachHolds(error) + ": " + error.what();
   } catch (const platform::FileError& error) {
     return "The device image was not written: " + std::string(error.what());
   }

@@ -147,10 +147,12 @@ class ConfigStore {
   // not fit; no file is written then.
   void BuildDeviceImage();
   // Writes "bank.bin" and, when composed, "bank2.bin" into the "bin" folder as
-  // one: both or neither. Throws platform::FileError; the old files stay.
-  // platform::LeftOverFileError: both new files stand, but an old one kept
-  // aside meanwhile could not be removed. platform::PartWrittenFileError: the
-  // clean-up could not put both back, and one holds the new bytes.
+  // one: both or neither. Throws platform::FileError; no old file is lost: it
+  // stays at its name, or where the clean-up could not put it back, under the
+  // name the error gives. platform::LeftOverFileError: both new files stand,
+  // but a file no longer needed could not be removed.
+  // platform::PartWrittenFileError: the clean-up could not put both back; it
+  // says what each holds.
   void WriteDeviceImageFiles() const;
 
   // The header builders' parts, callable on their own.

@@ -173,9 +173,21 @@ struct LeftOver {
   }
 };
 
+// A call the file system does not offer, rather than one that failed: a mode
+// change where no Unix modes are kept (ENOSYS on a FUSE FAT, EPERM on vfat,
+// EOPNOTSUPP, the same number as ENOTSUP), a hard link (EPERM on FAT,
+// EOPNOTSUPP elsewhere).
+bool Unsupported(int error_number) {
+  return error_number == EPERM || error_number == ENOSYS || error_number == EOPNOTSUPP;
+}
+// The same for a rename that must not replace: EINVAL on FUSE and some file
+// systems, ENOSYS on older kernels.
+bool Refused(int error_number) { return error_number == EINVAL || Unsupported(error_number); }
+
 // Writes bytes into a fresh temporary file beside target, flushed, closed and
-// with the mode target should have; returns its name. On failure the
-// temporary file is removed (or named as left over) and FileError names target.
+// with the mode target should have, where the folder keeps modes; returns its
+// name. On failure the temporary file is removed (or named as left over) and
+// FileError names target.
 std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   std::string temp = target.string() + ".XXXXXX";
   const int fd = Injected("create", target) ? -1 : ::mkstemp(temp.data());  // same folder: the rename stays atomic
@@ -194,7 +206,8 @@ std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   struct stat old_stat {};
   const bool old_file = !Injected("examine", target) && ::stat(target.c_str(), &old_stat) == 0;
   const mode_t mode = old_file ? (old_stat.st_mode & 07777) : (0666 & ~CurrentUmask());
-  check(!Injected("set the mode of", target) && ::fchmod(fd, mode) == 0, "set the mode of");
+  const bool moded = !Injected("set the mode of", target) && ::fchmod(fd, mode) == 0;
+  check(moded || Unsupported(errno), "set the mode of");  // unsupported: the file has the mode the folder gives
   for (std::size_t done = 0; step == nullptr && done < bytes.size();) {
     const ssize_t n = Injected("write", target) ? -1 : ::write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
@@ -216,11 +229,12 @@ bool Rename(const std::string& temp, const fs::path& target) {
   return !Injected("replace", target) && ::rename(temp.c_str(), target.c_str()) == 0;
 }
 
-// A call the file system does not offer (a rename that must not replace, a
-// hard link on FAT), rather than one that failed.
-bool Refused(int error_number) {
-  return error_number == EPERM || error_number == EINVAL || error_number == ENOSYS || error_number == EOPNOTSUPP;
-}
+// A step of WriteFilesAtomic that failed, by the name its error gives.
+struct Failure {
+  const char* step = nullptr;  // null: none failed
+  int error_number = 0;
+};
+Failure Failed(const char* step) { return {step, errno}; }
 
 // One target of WriteFilesAtomic and how far its write got.
 struct Step {
@@ -232,60 +246,60 @@ struct Step {
 };
 
 // Keeps the old file at target under a reserved name of its own: a hard link
-// leaves it at its name meanwhile; where the folder takes no links (FAT), it
-// is renamed aside instead. 0, or the error with nothing kept.
-int KeepAside(const fs::path& target, Step& step, LeftOver& left) {
+// leaves it at its name meanwhile; where that fails (FAT takes no links), it
+// is renamed aside instead. On failure nothing is kept.
+Failure KeepAside(const fs::path& target, Step& step, LeftOver& left) {
   step.kept = target.string() + ".XXXXXX";
   const int fd = Injected("reserve", target) ? -1 : ::mkstemp(step.kept.data());  // reserves the name
   if (fd < 0) {
     step.kept.clear();
-    return errno;
+    return Failed("reserve");
   }
   ::close(fd);
   // A link needs the name free; a rename aside takes the reserved file's place.
   const bool freed = Removed("remove reserved", target, step.kept);
   step.linked = freed && !Injected("link", target) && ::link(target.c_str(), step.kept.c_str()) == 0;
   if (!step.linked && (Injected("move aside", target) || ::rename(target.c_str(), step.kept.c_str()) != 0)) {
-    const int err = errno;
-    if (!freed) left.Add(step.kept, err);
+    const Failure failure = Failed("move aside");
+    if (!freed) left.Add(step.kept, failure.error_number);
     step.kept.clear();
-    return err;
+    return failure;
   }
-  return 0;
+  return {};
 }
 
 // Puts the new file at a target that looked free without replacing a file
 // there after all (the look erred, or another program has made one since):
-// EEXIST then, with nothing changed. 0 when the new file stands, else the
-// error, with made and installed saying what stands at the target.
-int FillFree(const fs::path& target, Step& step) {
+// EEXIST then, with nothing changed. On failure made and installed say what
+// stands at the target.
+Failure FillFree(const fs::path& target, Step& step, LeftOver& left) {
   if (!Injected("fill", target) &&
       ::renameat2(AT_FDCWD, step.temp.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
     step.made = step.installed = true;
     step.temp.clear();
-    return 0;
+    return {};
   }
-  if (!Refused(errno)) return errno;
-  // Without that rename (NFS, some FUSE folders) a link, which a file there fails too.
+  if (!Refused(errno)) return Failed("fill");
+  // Without that rename (FUSE, NFS, older kernels) a link, which a file there fails too.
   if (!Injected("link new", target) && ::link(step.temp.c_str(), target.c_str()) == 0) {
     step.made = step.installed = true;
-    if (!Removed("remove temporary", target, step.temp)) return errno;
+    left.Remove("remove temporary", target, step.temp);  // named if it stays: the new file stands all the same
     step.temp.clear();
-    return 0;
+    return {};
   }
-  if (!Refused(errno)) return errno;
+  if (!Refused(errno)) return Failed("link");
   // Neither: an empty file made only where none is holds the name, and the
   // rename then replaces just that. The window left: a file another program
   // renames onto the name in between is replaced and lost. That program
   // replaced a file itself (ours), so no file that stood before is lost.
   const int fd = Injected("claim", target) ? -1 : ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return errno;
+  if (fd < 0) return Failed("claim");
   ::close(fd);
   step.made = true;
-  if (!Rename(step.temp, target)) return errno;
+  if (!Rename(step.temp, target)) return Failed("replace");
   step.installed = true;
   step.temp.clear();
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -312,30 +326,38 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
     for (std::size_t i = 0; i < files.size(); ++i) {
       const Step& step = steps[i];
       const fs::path& target = files[i].target;
-      const Holds stuck = step.installed ? Holds::kNew : Holds::kNeither;
-      Holds holds = Holds::kAsBefore;
+      PartWrittenFileError::Target now{target, Holds::kAsBefore, {}};
       if (!step.temp.empty()) left.Remove("remove temporary", target, step.temp);
       if (!step.kept.empty() && step.linked && !step.installed) {
         left.Remove("remove kept", target, step.kept);  // the target never left the old file
       } else if (!step.kept.empty()) {
         if (Injected("put back", target) || ::rename(step.kept.c_str(), target.c_str()) != 0) {
           left.Add(step.kept, errno);  // the old file stays there, not lost
-          holds = stuck;
+          now.holds = step.installed ? Holds::kNew : Holds::kMissing;
+          now.kept = step.kept;
         }
       } else if (step.made && !left.Remove("remove new", target, target.string())) {
-        holds = stuck;
+        now.holds = step.installed ? Holds::kNew : Holds::kEmpty;
       }
-      outcome.push_back({target, holds});
+      outcome.push_back(std::move(now));
     }
     FsyncFolders(files);
     return outcome;
+  };
+  // Undoes the write and throws the error of the step that failed, saying
+  // what each target holds where one is not as it was.
+  const auto fail = [&](const fs::path& target, int error_number, const std::string& step) {
+    std::vector<PartWrittenFileError::Target> outcome = undo();
+    if (std::any_of(outcome.begin(), outcome.end(), [](const auto& t) { return t.holds != Holds::kAsBefore; })) {
+      throw PartWrittenFileError(target, error_number, step, std::move(left.files), std::move(outcome));
+    }
+    throw FileError(target, error_number, step, std::move(left.files));
   };
   try {
     for (std::size_t i = 0; i < files.size(); ++i) steps[i].temp = WriteTemporary(files[i].target, files[i].bytes);
   } catch (const FileError& error) {
     left.files = error.left_over();
-    undo();
-    throw FileError(error.path(), error.error_number(), error.step(), std::move(left.files));
+    fail(error.path(), error.error_number(), error.step());
   } catch (...) {
     undo();
     throw;
@@ -344,8 +366,7 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
   for (const FileBytes& file : files) {
     struct stat st {};
     if (!Injected("examine", file.target) && ::stat(file.target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      undo();
-      throw FileError(file.target, EISDIR, "replace", std::move(left.files));
+      fail(file.target, EISDIR, "replace");
     }
   }
   // Each old file is kept aside until every new file stands, and a failure
@@ -355,30 +376,24 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
   for (std::size_t i = 0; i < files.size(); ++i) {
     const fs::path& target = files[i].target;
     Step& step = steps[i];
-    int err = 0;
+    Failure failure;
     struct stat st {};
     bool there = !Injected("examine", target) && ::lstat(target.c_str(), &st) == 0;
     if (!there && errno != ENOENT) {
-      err = errno;  // a file may be there: replaced without a copy kept, a failure later would lose it
-    } else if (!there && (err = FillFree(target, step)) == EEXIST && !step.made) {
+      failure = Failed("examine");  // a file may be there: replaced without a copy kept, a failure later would lose it
+    } else if (!there && (failure = FillFree(target, step, left)).error_number == EEXIST && !step.made) {
       there = true;  // kept aside as any old file, so a failure puts it back
-      err = 0;
+      failure = {};
     }
-    if (there && (err = KeepAside(target, step, left)) == 0) {
+    if (there && (failure = KeepAside(target, step, left)).step == nullptr) {
       if (Rename(step.temp, target)) {
         step.installed = true;
         step.temp.clear();
       } else {
-        err = errno;
+        failure = Failed("replace");
       }
     }
-    if (err != 0) {
-      std::vector<PartWrittenFileError::Target> outcome = undo();
-      if (std::any_of(outcome.begin(), outcome.end(), [](const auto& t) { return t.holds == Holds::kNew; })) {
-        throw PartWrittenFileError(target, err, "replace", std::move(left.files), std::move(outcome));
-      }
-      throw FileError(target, err, "replace", std::move(left.files));
-    }
+    if (failure.step != nullptr) fail(target, failure.error_number, failure.step);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
     if (!steps[i].kept.empty()) left.Remove("remove kept", files[i].target, steps[i].kept);
@@ -386,7 +401,10 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
   FsyncFolders(files);
   if (!left.files.empty()) {
     const fs::path first = left.files.front();
-    throw LeftOverFileError(first, left.error_number, "remove", std::move(left.files));
+    // An old file kept aside, else a second name of a new file, left by a link.
+    const bool kept = std::any_of(steps.begin(), steps.end(), [&](const Step& step) { return step.kept == first; });
+    const char* step = kept ? "remove" : "remove temporary";
+    throw LeftOverFileError(first, left.error_number, step, std::move(left.files));
   }
 }
 

@@ -33,26 +33,28 @@ class FileError : public std::runtime_error {
   std::vector<std::filesystem::path> left_over_;
 };
 
-// WriteFilesAtomic wrote every file, but an old file kept aside could not be
-// removed: path() is that file (step "remove"), left_over() every such file.
+// WriteFilesAtomic wrote every file, but a file it no longer needs could not
+// be removed: an old file kept aside (step "remove") or a second name of a new
+// file (step "remove temporary"). path() is the first, left_over() every one.
 class LeftOverFileError : public FileError {
  public:
   using FileError::FileError;
 };
 
-// WriteFilesAtomic failed and its clean-up could not put every target back:
-// some hold the new bytes. targets() says, for every target in the order
-// given, what it holds now.
+// WriteFilesAtomic failed and its clean-up could not put every target back.
+// targets() says, for every target in the order given, what it holds now.
 class PartWrittenFileError : public FileError {
  public:
   enum class Holds {
     kAsBefore,  // what it held before the write: its old file, or none where none was
-    kNew,       // the new bytes
-    kNeither,   // no old file and not the new one: the old file, if any, is in left_over()
+    kNew,       // the new bytes; its old file, if any, is kept as kept
+    kMissing,   // no file: its old file is kept as kept
+    kEmpty,     // an empty file the write made where none was
   };
   struct Target {
     std::filesystem::path path;
     Holds holds;
+    std::filesystem::path kept;  // where its old file is when not at path, else empty; in left_over() too
   };
 
   PartWrittenFileError(std::filesystem::path path, int error_number, std::string step,
@@ -75,7 +77,8 @@ std::optional<std::string> ReadRegularFileBytes(const std::filesystem::path& pat
                                                 std::size_t max_bytes = kMaxReadBytes);
 
 // Writes through a temporary file in the same folder, then renames it over the
-// target. On failure the old file is untouched and FileError is thrown.
+// target. On failure the old file is untouched and FileError is thrown. Where
+// the folder keeps no Unix modes, the file has the mode the folder gives.
 void WriteFileAtomic(const std::filesystem::path& target, std::string_view bytes);
 
 struct FileBytes {
@@ -86,15 +89,19 @@ struct FileBytes {
 // Writes several files as one: every temporary file is written whole before
 // any is renamed over its target, and each file replaced is kept aside until
 // every rename has succeeded; a target that was not there is filled only
-// while it still is not (a file found there then is kept aside too). On any
-// failure all targets are back as they were (one that did not exist does not
-// exist), no temporary file is left, and FileError is thrown; a file the
-// clean-up could not remove or put back stays and is named in left_over(),
-// and where a target is left with the new bytes the error is a
-// PartWrittenFileError. The clean-up removes only files this write made, as
-// long as no other program replaces a target while it runs.
-// When every new file stands but an old one kept aside cannot be removed,
-// LeftOverFileError names it.
+// while it still is not (a file found there then is kept aside too). Works
+// also where the folder takes no links, or no rename that must not replace.
+// On any failure the targets are put back as they were (one that did not
+// exist does not exist), no temporary file is left, and FileError is thrown,
+// its step the one that failed ("examine", "create", "set the mode of",
+// "write", "flush", "close", "reserve", "move aside", "fill", "link", "claim"
+// or "replace"). No old file is lost: a file the clean-up could not remove or
+// put back stays and is named in left_over(), and where a target is left not
+// as it was (new, or missing with its old file kept under another name) the
+// error is a PartWrittenFileError. The clean-up removes only files this write
+// made, as long as no other program replaces a target while it runs.
+// When every new file stands but a file the write no longer needs cannot be
+// removed, LeftOverFileError names it.
 void WriteFilesAtomic(std::span<const FileBytes> files);
 
 // Test seam for the atomic writes: called before each system call that may
@@ -103,8 +110,10 @@ void WriteFilesAtomic(std::span<const FileBytes> files);
 // "examine" (stat), "create", "set the mode of", "write", "flush", "close",
 // "replace" (the rename over the target), "remove temporary"; in a write of
 // several files also "reserve" (the name an old file is kept under), "remove
-// reserved", "link", "move aside" (the rename where no link is taken), "put
-// back", "remove kept" and "remove new" (a target that did not exist before).
+// reserved", "link", "move aside" (the rename where no link is taken), "fill"
+// (the rename that must not replace), "link new" (the link where that rename
+// is refused), "claim" (the empty file where neither is taken), "put back",
+// "remove kept" and "remove new" (a target that did not exist before).
 using FileFault = std::function<int(std::string_view step, const std::filesystem::path& target)>;
 void SetFileFaultForTests(FileFault fault);
 

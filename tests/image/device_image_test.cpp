@@ -137,26 +137,88 @@ TEST_F(ImagePair, OldImageLeftOverIsNamed) {
                         (bin() / names[1]).string() + "\": Input/output error");
 }
 
-// A failure whose clean-up cannot put everything back leaves "bank.bin" new:
-// the message says file by file which is new and which is not, so the two are
-// not taken for a pair.
-TEST_F(ImagePair, HalfWrittenPairIsNamedFileByFile) {
+// A write that stood is not undone because a second name of a new file, left
+// by the link that put it where no rename that must not replace is taken,
+// cannot be removed: the message names it.
+TEST_F(ImagePair, TemporaryNameLeftAfterALinkIsNamed) {
+  fs::remove(bin() / "bank2.bin");
+  const auto fault = test_support::ScopedFileFault::AtPoints({}, {{"fill", EINVAL}, {"remove temporary", EIO}});
+  const std::optional<std::string> error = core::UpdateDeviceImages(*store_, true);
+  ASSERT_TRUE(error.has_value());
+  EXPECT_EQ(ReadBytes(bin() / "bank.bin"), store_->g_image);
+  EXPECT_EQ(ReadBytes(bin() / "bank2.bin"), store_->g_offset_map);
+  const std::vector<std::string> names = platform::ListFiles(bin());
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(ReadBytes(bin() / names[2]), store_->g_offset_map);
+  EXPECT_EQ(*error, "The device image was written, but a temporary file was not removed: Cannot remove temporary \"" +
+                        (bin() / names[2]).string() + "\": Input/output error");
+}
+
+// Each step that can fail the write is named in the message; the old files stay.
+TEST_F(ImagePair, FailingStepIsNamed) {
+  using Refusal = test_support::ScopedFileFault::Refusal;
+  struct Case {
+    const char* step;  // as the message names it
+    const char* fault;
+    const char* target;
+    bool map_there;
+    std::vector<Refusal> refused;
+  };
+  const Case cases[] = {
+      {"reserve", "reserve", "bank.bin", true, {}},
+      {"move aside", "move aside", "bank.bin", true, {{"link", EPERM}}},
+      {"replace", "replace", "bank2.bin", true, {}},
+      {"fill", "fill", "bank2.bin", false, {}},
+      {"link", "link new", "bank2.bin", false, {{"fill", EINVAL}}},
+      {"claim", "claim", "bank2.bin", false, {{"fill", ENOSYS}, {"link new", EOPNOTSUPP}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    if (!c.map_there) fs::remove(bin() / "bank2.bin");
+    std::optional<std::string> error;
+    {
+      test_support::ScopedFileFault fault({{c.fault, bin() / c.target}}, EIO, c.refused);
+      error = core::UpdateDeviceImages(*store_, true);
+      EXPECT_EQ(fault.hits(), 1);
+    }
+    EXPECT_EQ(error, "The device image was not written: Cannot " + std::string(c.step) + " \"" +
+                         (bin() / c.target).string() + "\": Input/output error");
+    ExpectOldFilesOnly();
+    EXPECT_EQ(platform::ListFiles(bin()).size(), c.map_there ? 2u : 1u);
+    Overwrite(bin() / "bank2.bin", "old map");
+  }
+}
+
+// A failure whose clean-up cannot put everything back: the message says file
+// by file what each holds, new, as it was or missing, and where an old file
+// is kept, so the two are not taken for a pair and no old file is lost.
+TEST_F(ImagePair, PairNotPutBackIsNamedFileByFile) {
   const fs::path bank = bin() / "bank.bin";
   const fs::path map = bin() / "bank2.bin";
   struct Case {
     const char* name;
     bool bank_there;
     std::vector<std::pair<std::string, fs::path>> faults;
-    std::string holds;
+    const char* failing;
+    std::string message;  // {bank}, {map}, {kept} (the old file kept aside), {left} (the left-over names)
+    bool bank_new;        // else missing
     std::optional<std::string> map_after;
+    std::string kept;  // what the old file kept aside holds
   };
   const Case cases[] = {
-      {"OldImageNotPutBack", true, {{"replace", map}, {"put back", bank}},
-       "\"" + bank.string() + "\" is new, \"" + map.string() + "\" is as it was", "old map"},
+      {"OldImageNotPutBack", true, {{"replace", map}, {"put back", bank}}, "bank2.bin",
+       "written only in part: {bank} is new and its old file is kept as {kept}, {map} is as it was", true, "old map",
+       "old image"},
       {"NewImageNotRemovedOldMapNotPutBack", false,
-       {{"remove new", bank}, {"link", map}, {"replace", map}, {"put back", map}},
-       "\"" + bank.string() + "\" is new, \"" + map.string() + "\" is neither new nor as it was", std::nullopt},
+       {{"remove new", bank}, {"link", map}, {"replace", map}, {"put back", map}}, "bank2.bin",
+       "written only in part: {bank} is new, {map} is missing and its old file is kept as {kept}", true, std::nullopt,
+       "old map"},
+      // Without a link the old image is moved aside; its put-back fails too.
+      {"OldImageMovedAsideNotPutBack", true, {{"link", bank}, {"replace", bank}, {"put back", bank}}, "bank.bin",
+       "not written: {bank} is missing and its old file is kept as {kept}, {map} is as it was", false, "old map",
+       "old image"},
   };
+  const auto quoted = [](const fs::path& path) { return "\"" + path.string() + "\""; };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(bin());
@@ -170,19 +232,29 @@ TEST_F(ImagePair, HalfWrittenPairIsNamedFileByFile) {
       EXPECT_EQ(fault.hits(), static_cast<int>(c.faults.size()));
     }
     ASSERT_TRUE(error.has_value());
-    EXPECT_EQ(ReadBytes(bank), store_->g_image);
     std::error_code ec;
+    EXPECT_EQ(fs::exists(bank, ec), c.bank_new);
+    if (c.bank_new) {
+      EXPECT_EQ(ReadBytes(bank), store_->g_image);
+    }
     EXPECT_EQ(fs::exists(map, ec) ? std::optional(test_support::ReadAll(map)) : std::nullopt, c.map_after);
-    std::string left_over;
+    fs::path kept;
+    std::string left;
     for (const std::string& name : platform::ListFiles(bin())) {
       if (name == "bank2.bin" || (name == "bank.bin" && c.bank_there)) continue;
       if (name != "bank.bin") {
-        EXPECT_EQ(test_support::ReadAll(bin() / name), c.bank_there ? "old image" : "old map");  // kept aside
+        kept = bin() / name;
+        EXPECT_EQ(test_support::ReadAll(kept), c.kept);
       }
-      left_over += (left_over.empty() ? "; left over: \"" : ", \"") + (bin() / name).string() + "\"";
+      left += (left.empty() ? "; left over: " : ", ") + quoted(bin() / name);
     }
-    EXPECT_EQ(*error, "The device image was written only in part: " + c.holds + ": Cannot replace \"" + map.string() +
-                          "\": Input/output error" + left_over);
+    ASSERT_FALSE(kept.empty());
+    std::string expected = "The device image was " + c.message + ": Cannot replace " + quoted(bin() / c.failing) +
+                           ": Input/output error" + left;
+    for (const auto& [token, path] : {std::pair{"{bank}", bank}, std::pair{"{map}", map}, std::pair{"{kept}", kept}}) {
+      expected.replace(expected.find(token), std::string_view(token).size(), quoted(path));
+    }
+    EXPECT_EQ(*error, expected);
   }
 }
 

@@ -74,13 +74,40 @@ TEST(Files, FailedWriteLeavesTheOldFile) {
   }
 }
 
+// A folder that keeps no Unix modes (FAT, FUSE mounts) refuses the mode
+// change: the file is written with the mode the folder gives. Any other
+// failure of the change fails the write.
+TEST(Files, ModeChangeRefusedByTheFolderLetsTheWriteGoOn) {
+  struct Case {
+    int error_number;
+    bool written;
+  };
+  for (const Case& c : {Case{EPERM, true}, Case{ENOSYS, true}, Case{EOPNOTSUPP, true},  // ENOTSUP too: the same number
+                        Case{EIO, false}, Case{EINVAL, false}}) {
+    SCOPED_TRACE(std::strerror(c.error_number));
+    TempDir dir;
+    const auto file = dir.Write("keep.xml", "old");
+    test_support::ScopedFileFault fault("set the mode of", file, c.error_number);
+    try {
+      platform::WriteFileAtomic(file, "new");
+      EXPECT_TRUE(c.written);
+    } catch (const platform::FileError& error) {
+      EXPECT_FALSE(c.written) << error.what();
+      EXPECT_EQ(error.step(), "set the mode of");
+    }
+    EXPECT_EQ(fault.hits(), 1);
+    EXPECT_EQ(ReadAll(file), c.written ? "new" : "old");
+    EXPECT_EQ(platform::ListFiles(dir.path()), std::vector<std::string>{"keep.xml"});
+  }
+}
+
 // A temporary file that cannot be removed after a failed write is named.
 TEST(Files, FailedWriteNamesATemporaryFileLeftOver) {
   for (const char* step : {"write", "replace"}) {
     SCOPED_TRACE(step);
     TempDir dir;
     const auto file = dir.Write("keep.xml", "old");
-    const auto fault = test_support::ScopedFileFault::AtPoints({}, {step, "remove temporary"});
+    const test_support::ScopedFileFault fault({{step, file}, {"remove temporary", file}});
     try {
       platform::WriteFileAtomic(file, "new");
       ADD_FAILURE() << "no error";
@@ -127,7 +154,7 @@ TEST(Files, FailedRenameOfAFileSetPutsTheOldSetBack) {
         ADD_FAILURE() << "no error";
       } catch (const platform::FileError& error) {
         EXPECT_EQ(error.path(), dir.path() / failing);
-        EXPECT_EQ(error.step(), "replace");
+        EXPECT_EQ(error.step(), failing_there ? "replace" : "fill");
       }
       EXPECT_EQ(fault.hits(), 1);
       EXPECT_EQ(platform::ListFiles(dir.path()), before);
@@ -162,12 +189,14 @@ std::map<std::string, std::string> FolderContents(const std::filesystem::path& f
   return contents;
 }
 
-// The calls a folder takes: on some file systems a rename that must not
-// replace, or a hard link, is refused (EPERM here).
+// The calls a folder refuses, with the error its file system gives (0: it
+// takes the call): the rename that must not replace, a hard link, the mode
+// change.
 struct FolderKind {
   const char* name;
-  bool no_replace_rename;
-  bool links;
+  int no_replace_rename;
+  int link;
+  int mode;
 };
 void PrintTo(const FolderKind& kind, std::ostream* os) { *os << kind.name; }
 
@@ -178,11 +207,12 @@ class PairWriteFaults : public testing::TestWithParam<FolderKind> {};
 // (at "examine": a look that finds no file where one is); each target absent,
 // there, or made by another program just before the write fills it. The
 // folder then holds the old pair or the new pair and no other name, or the
-// write failed naming every file it left: an old file (one made meanwhile
-// too) is at its target or at a named file, a target that was not there is
-// there only when named, and the new pair stands when the error says so;
-// where a target holds the new bytes after a failure, the error says which
-// holds what.
+// write failed naming every file it left and the step that failed: an old
+// file (one made meanwhile too) is at its target or at a named file, a target
+// that was not there is there only when named, and the new pair stands when
+// the error says so; where a target is not as it was after a failure (new,
+// missing, an empty file), the error says what each holds and where its old
+// file is kept. A fault in a clean-up alone does not undo a write.
 TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
   const FolderKind& kind = GetParam();
   using Contents = std::map<std::string, std::string>;
@@ -190,6 +220,9 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
   const Contents new_pair = {{names[0], "new image"}, {names[1], "new map"}};
   using Holds = platform::PartWrittenFileError::Holds;
   using Targets = std::vector<platform::PartWrittenFileError::Target>;
+  const auto at = [](const Contents& contents, const std::string& name) {
+    return contents.count(name) == 1 ? contents.at(name) : "(no file)";
+  };
   const auto check = [&](const TempDir& dir, const Contents& old_pair, const platform::FileError* failure, bool written,
                          const Targets* part_written) {
     const Contents after = FolderContents(dir.path());
@@ -198,42 +231,53 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
       return;
     }
     const std::string message = failure->what();
-    // A failure that leaves any target with the new bytes says what each holds.
-    const auto at = [](const Contents& contents, const std::string& name) {
-      return contents.count(name) == 1 ? contents.at(name) : "(no file)";
-    };
-    bool any_new = false;
-    for (const auto& [name, bytes] : new_pair) any_new = any_new || at(after, name) == bytes;
-    if (!written) {
-      EXPECT_EQ(part_written != nullptr, any_new) << message;
-    }
-    if (part_written != nullptr) {
-      ASSERT_EQ(part_written->size(), names.size()) << message;
-      for (std::size_t i = 0; i < names.size(); ++i) {
-        const auto& [path, holds] = (*part_written)[i];
-        EXPECT_EQ(path, dir.path() / names[i]);
-        const std::string now = at(after, names[i]);
-        switch (holds) {
-          case Holds::kNew:
-            EXPECT_EQ(now, new_pair.at(names[i])) << message;
-            break;
-          case Holds::kAsBefore:
-            EXPECT_EQ(now, at(old_pair, names[i])) << message;
-            break;
-          case Holds::kNeither:
-            EXPECT_NE(now, new_pair.at(names[i])) << message;
-            EXPECT_NE(now, at(old_pair, names[i])) << message;
-            break;
-        }
-      }
-    }
-    EXPECT_TRUE(failure->path().parent_path() == dir.path()) << message;
     std::set<std::string> named;
     for (const std::filesystem::path& file : failure->left_over()) {
       EXPECT_NE(message.find("\"" + file.string() + "\""), std::string::npos) << message;
       EXPECT_TRUE(after.count(file.filename().string()) == 1) << file << " is not there: " << message;
       named.insert(file.filename().string());
     }
+    // A failure that leaves any target not as it was says what each holds.
+    bool changed = false;
+    for (const std::string& name : names) changed = changed || at(after, name) != at(old_pair, name);
+    if (!written) {
+      EXPECT_EQ(part_written != nullptr, changed) << message;
+    }
+    if (part_written != nullptr) {
+      ASSERT_EQ(part_written->size(), names.size()) << message;
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        const auto& [path, holds, kept] = (*part_written)[i];
+        SCOPED_TRACE(names[i] + ": " + message);
+        EXPECT_EQ(path, dir.path() / names[i]);
+        const std::string now = at(after, names[i]);
+        const std::string old = at(old_pair, names[i]);
+        const bool moved = holds == Holds::kMissing || (holds == Holds::kNew && old_pair.count(names[i]) == 1);
+        if (moved) {
+          EXPECT_EQ(kept.parent_path(), dir.path());
+          EXPECT_EQ(at(after, kept.filename().string()), old);
+          EXPECT_EQ(named.count(kept.filename().string()), 1u);
+        } else {
+          EXPECT_TRUE(kept.empty());
+        }
+        switch (holds) {
+          case Holds::kAsBefore:
+            EXPECT_EQ(now, old);
+            break;
+          case Holds::kNew:
+            EXPECT_EQ(now, new_pair.at(names[i]));
+            break;
+          case Holds::kMissing:
+            EXPECT_EQ(now, "(no file)");
+            EXPECT_NE(old, "(no file)");
+            break;
+          case Holds::kEmpty:
+            EXPECT_EQ(now, "");
+            EXPECT_EQ(old, "(no file)");
+            break;
+        }
+      }
+    }
+    EXPECT_TRUE(failure->path().parent_path() == dir.path()) << message;
     if (named.empty()) {
       EXPECT_FALSE(written);
       EXPECT_EQ(after, old_pair) << message;
@@ -247,11 +291,11 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
       }
     }
     if (written) {
-      for (const auto& [name, bytes] : new_pair) EXPECT_EQ(after.count(name) == 1 ? after.at(name) : "", bytes);
+      for (const auto& [name, bytes] : new_pair) EXPECT_EQ(at(after, name), bytes);
       return;
     }
     for (const auto& [name, bytes] : old_pair) {
-      bool kept = after.count(name) == 1 && after.at(name) == bytes;
+      bool kept = at(after, name) == bytes;
       for (const std::string& other : named) kept = kept || after.at(other) == bytes;
       EXPECT_TRUE(kept) << "the old " << name << " is lost: " << message;
     }
@@ -261,10 +305,13 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
   const std::array<const char*, 3> start_names = {"absent", "there", "made meanwhile"};
   const std::filesystem::path memory = test_support::MemoryTempParent();  // thousands of writes, each flushed
   std::set<std::string> struck_steps;
-  int part_written_runs = 0;
-  std::vector<std::string> refused;
-  if (!kind.no_replace_rename) refused.push_back("fill");
-  if (!kind.links) refused.insert(refused.end(), {"link", "link new"});
+  std::set<Holds> seen;  // what targets were left holding
+  std::vector<test_support::ScopedFileFault::Refusal> refused;
+  const std::pair<const char*, int> calls[] = {
+      {"fill", kind.no_replace_rename}, {"link", kind.link}, {"link new", kind.link}, {"set the mode of", kind.mode}};
+  for (const auto& [step, error] : calls) {
+    if (error != 0) refused.push_back({step, error});
+  }
   for (const int error_number : {EIO, ENOENT}) {
     for (int start = 0; start < 9; ++start) {
       const std::array<Start, 2> starts = {Start(start % 3), Start(start / 3)};
@@ -289,7 +336,7 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
           std::optional<platform::FileError> failure;
           std::optional<Targets> part_written;
           bool written = false;
-          auto fault = test_support::ScopedFileFault::AtPoints(ordinals, refused, error_number, EPERM);
+          auto fault = test_support::ScopedFileFault::AtPoints(ordinals, refused, error_number);
           for (std::size_t i = 0; i < names.size(); ++i) {
             if (starts[i] != kMadeMeanwhile) continue;
             fault.OnFirst("fill", dir.path() / names[i], [&, i] {
@@ -309,9 +356,13 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
             failure = error;
           }
           std::string struck;
+          std::set<std::string> failed;  // as the error names them
+          bool only_clean_up = true;
           for (const auto& [step, target] : fault.struck()) {
             struck += " " + step + " " + target.filename().string() + ";";
             struck_steps.insert(step);
+            failed.insert(step == "link new" ? "link" : step);
+            only_clean_up = only_clean_up && step.rfind("remove ", 0) == 0;
           }
           SCOPED_TRACE("struck:" + struck);
           if (fault.hits() < static_cast<int>(ordinals.size())) {
@@ -324,7 +375,11 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
           }
           first_reached = true;
           check(dir, old_pair, failure ? &*failure : nullptr, written, part_written ? &*part_written : nullptr);
-          part_written_runs += part_written.has_value();
+          if (failure && !written) {
+            EXPECT_EQ(failed.count(failure->step()), 1u) << failure->what();
+            EXPECT_FALSE(only_clean_up) << "undone for a clean-up: " << failure->what();
+          }
+          for (const auto& target : part_written.value_or(Targets{})) seen.insert(target.holds);
           if (HasFailure()) return;  // one run's trace is enough
         }
         if (!first_reached) break;
@@ -332,20 +387,33 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
     }
   }
   // Each path of the write was taken, and each call of it failed.
-  std::set<std::string> steps = {"examine",  "create",      "set the mode of", "write",           "flush",
-                                 "close",    "reserve",     "remove reserved", "move aside",      "replace",
-                                 "put back", "remove kept", "remove new",      "remove temporary"};
-  if (kind.no_replace_rename) steps.insert("fill");
-  if (kind.links) steps.insert("link");
-  if (!kind.no_replace_rename) steps.insert(kind.links ? "link new" : "claim");
+  std::set<std::string> steps = {"examine",     "create",          "write",           "flush",   "close",
+                                 "reserve",     "remove reserved", "move aside",      "replace", "put back",
+                                 "remove kept", "remove new",      "remove temporary"};
+  if (kind.mode == 0) steps.insert("set the mode of");
+  if (kind.link == 0) steps.insert("link");
+  if (kind.no_replace_rename == 0) steps.insert("fill");
+  if (kind.no_replace_rename != 0) steps.insert(kind.link == 0 ? "link new" : "claim");
   for (const std::string& step : steps) EXPECT_EQ(struck_steps.count(step), 1u) << step << " never failed";
-  EXPECT_GT(part_written_runs, 0);
+  // A target left new; missing where its old file was moved aside (no links);
+  // an empty file where the name was claimed.
+  std::set<Holds> holds = {Holds::kAsBefore, Holds::kNew};
+  if (kind.link != 0) holds.insert(Holds::kMissing);
+  if (kind.link != 0 && kind.no_replace_rename != 0) holds.insert(Holds::kEmpty);
+  EXPECT_EQ(seen, holds);
 }
 
+// Each call taken or refused, each refusal with an error a real file system
+// gives it.
 INSTANTIATE_TEST_SUITE_P(Files, PairWriteFaults,
-                         testing::Values(FolderKind{"EveryCall", true, true}, FolderKind{"NoLinks", true, false},
-                                         FolderKind{"NoNoReplaceRename", false, true},
-                                         FolderKind{"NeitherNoReplaceRenameNorLinks", false, false}),
+                         testing::Values(FolderKind{"EveryCall", 0, 0, 0},
+                                         FolderKind{"FuseFat", EINVAL, EPERM, ENOSYS},
+                                         FolderKind{"KernelVfat", 0, EPERM, EPERM},
+                                         FolderKind{"OlderKernel", ENOSYS, 0, 0},
+                                         FolderKind{"NoLinks", 0, EOPNOTSUPP, 0},
+                                         FolderKind{"FuseWithoutModes", EINVAL, 0, EOPNOTSUPP},
+                                         FolderKind{"OlderKernelWithoutLinks", ENOSYS, EOPNOTSUPP, 0},
+                                         FolderKind{"ModesRefused", 0, 0, EPERM}),
                          [](const testing::TestParamInfo<FolderKind>& info) { return info.param.name; });
 
 TEST(Files, FailedRenameRemovesTheTemporaryFile) {

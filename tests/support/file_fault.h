@@ -21,29 +21,36 @@ class ScopedFileFault {
   // Every call of that step for that target fails; steps as listed at
   // platform::SetFileFaultForTests ("create", "write", "replace", ...).
   ScopedFileFault(std::string step, std::filesystem::path target, int error_number = EIO)
-      : ScopedFileFault(Rule{{{std::move(step), std::move(target)}}, {}, {}}, error_number, error_number) {}
-  // The same for each of these steps and targets.
-  explicit ScopedFileFault(std::vector<std::pair<std::string, std::filesystem::path>> points, int error_number = EIO)
-      : ScopedFileFault(Rule{std::move(points), {}, {}}, error_number, error_number) {}
+      : ScopedFileFault(Rule{{{std::move(step), std::move(target)}}, {}, {}}, error_number) {}
+  // A step the folder does not offer (a hard link on FAT), with the error its
+  // file system gives.
+  struct Refusal {
+    std::string step;
+    int error_number;
+  };
+
+  // The same for each of these steps and targets; every call of a step in
+  // refused fails with its own error, uncounted.
+  explicit ScopedFileFault(std::vector<std::pair<std::string, std::filesystem::path>> points, int error_number = EIO,
+                           std::vector<Refusal> refused = {})
+      : ScopedFileFault(Rule{std::move(points), {}, std::move(refused)}, error_number) {}
 
   // The fault points reached at these ordinals (counted from 1, whatever the
-  // step and target) fail, and every call of the steps in always. Counting an
-  // ordinal up from 1 until hits() falls short fails each fault point of a
-  // write in turn; a second ordinal past the first fails each later point
-  // with it, the clean-up after a failure among them. The steps in always
-  // fail with always_error, 0 for error_number (EPERM, say: a file system
-  // that refuses the call, where error_number is a failure).
-  static ScopedFileFault AtPoints(std::vector<int> ordinals, std::vector<std::string> always = {},
-                                  int error_number = EIO, int always_error = 0) {
-    return ScopedFileFault(Rule{{}, std::move(ordinals), std::move(always)}, error_number,
-                           always_error != 0 ? always_error : error_number);
+  // step and target) fail with error_number, and every call of a step in
+  // refused fails with its own error, uncounted. Counting an ordinal up from
+  // 1 until hits() falls short fails each fault point of a write in turn; a
+  // second ordinal past the first fails each later point with it, the
+  // clean-up after a failure among them.
+  static ScopedFileFault AtPoints(std::vector<int> ordinals, std::vector<Refusal> refused = {},
+                                  int error_number = EIO) {
+    return ScopedFileFault(Rule{{}, std::move(ordinals), std::move(refused)}, error_number);
   }
 
   ~ScopedFileFault() { platform::SetFileFaultForTests(nullptr); }
   ScopedFileFault(const ScopedFileFault&) = delete;
   ScopedFileFault& operator=(const ScopedFileFault&) = delete;
 
-  // How often the fault struck (steps in always not counted): a test that
+  // How often the fault struck (refusals not counted): a test that
   // expects one sees that it was reached.
   int hits() const { return state_->hits; }
   // The steps and targets it struck, for a test's trace.
@@ -59,7 +66,7 @@ class ScopedFileFault {
   struct Rule {
     std::vector<std::pair<std::string, std::filesystem::path>> points;  // empty: by ordinals
     std::vector<int> ordinals;
-    std::vector<std::string> always;
+    std::vector<Refusal> refused;
   };
   struct Action {
     std::string step;
@@ -73,14 +80,14 @@ class ScopedFileFault {
     std::vector<Action> on_first;
   };
 
-  ScopedFileFault(Rule rule, int error_number, int always_error) : state_(std::make_shared<State>()) {
-    platform::SetFileFaultForTests([rule = std::move(rule), error_number, always_error, state = state_](
+  ScopedFileFault(Rule rule, int error_number) : state_(std::make_shared<State>()) {
+    platform::SetFileFaultForTests([rule = std::move(rule), error_number, state = state_](
                                        std::string_view at, const std::filesystem::path& file) {
       for (Action& action : state->on_first) {
         if (action.run && at == action.step && file == action.target) std::exchange(action.run, nullptr)();
       }
-      for (const std::string& step : rule.always) {
-        if (at == step) return always_error;
+      for (const Refusal& refusal : rule.refused) {
+        if (at == refusal.step) return refusal.error_number;
       }
       bool strike = std::any_of(rule.points.begin(), rule.points.end(),
                                 [&](const auto& point) { return at == point.first && file == point.second; });
