@@ -177,6 +177,7 @@ bool TFBACnetAccess::FormShow() {
   const int first_col = gateway::KeyColumn(App_BACnet_Type) == gateway::read_col::kAddress ? 1 : 2;
   ACG1->SelectCell(first_col, 1);
   ACG2->SelectCell(first_col, 1);
+  ACG1->setFocus();  // typing goes to the cell drawn as current, at every opening
   return true;
 }
 

@@ -176,14 +176,19 @@ void TFBACnetSetAccess::FormShow() {
   Btn_DelRow->setVisible(!Only_View);
   PageControl1->setCurrentWidget(TS_BACnet_in_Read);
 
-  if (!Only_View) {
+  if (Only_View) {
+    const gateway::BacnetSetAccessView view = gateway::LoadBacnetSetAccessView(core::g_bacnet_set_access_file);
+    ShowTables(view.tables);
+    if (view.error) platform::ui::ErrorBox(this, *view.error);
+  } else {
     ACG_BACnet_in_Read->SetColumnItems(col::kPosition, Positions(NByte_IN));
     ACG_BACnet_in_Write->SetColumnItems(col::kPosition, Positions(NByte_OUT));
-    return;
   }
-  const gateway::BacnetSetAccessView view = gateway::LoadBacnetSetAccessView(core::g_bacnet_set_access_file);
-  ShowTables(view.tables);
-  if (view.error) platform::ui::ErrorBox(this, *view.error);
+  // Every opening from row 1, the cell of the slave or view before not kept;
+  // typing goes to the cell drawn as current.
+  ACG_BACnet_in_Read->SelectCell(col::kDataType, 1);
+  ACG_BACnet_in_Write->SelectCell(col::kDataType, 1);
+  ACG_BACnet_in_Read->setFocus();
 }
 
 bool TFBACnetSetAccess::Controllo_dati() {

@@ -127,6 +127,7 @@ bool TFCanopenAccess::FormShow() {
   }
   sga->SelectCell(gateway::kCanopenKeyCol, 1);
   sgb->SelectCell(gateway::kCanopenKeyCol, 1);
+  sga->setFocus();  // typing goes to the cell drawn as current, at every opening
   return true;
 }
 

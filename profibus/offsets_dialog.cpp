@@ -7,7 +7,6 @@
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QTableView>
 #include <QVBoxLayout>
 
 #include "core/language.h"
@@ -54,6 +53,8 @@ StringGrid* NewByteGrid(QWidget* parent, const char* name) {
   return grid;
 }
 
+// A slave's bytes, from the Offset cell of byte 0: the cell of the slave shown
+// before does not carry over.
 void ShowBytes(StringGrid* grid, const std::vector<std::string>& offsets, const std::vector<std::string>& mnemonics) {
   grid->SetRowCount(static_cast<int>(offsets.size()) + 1);
   for (std::size_t i = 0; i < offsets.size(); ++i) {
@@ -62,6 +63,7 @@ void ShowBytes(StringGrid* grid, const std::vector<std::string>& offsets, const 
     grid->SetCells(kOffsetCol, row, offsets[i]);
     grid->SetCells(kMnemonicCol, row, i < mnemonics.size() ? mnemonics[i] : std::string());
   }
+  grid->SelectCell(kOffsetCol, 1);  // none without bytes
 }
 
 void TakeBytes(const StringGrid* grid, std::vector<std::string>& offsets, std::vector<std::string>& mnemonics) {
@@ -123,7 +125,8 @@ TFDefOffset::TFDefOffset(QWidget* parent) : platform::ui::LoadingDialog(parent),
   P_Button = new platform::ui::ButtonPanel(this, kWidth, kHeight - kButtonsHeight, kButtonsHeight);
   P_Button->setAutoFillBackground(true);
 
-  // The slave under the cursor changes by click and by keyboard alike.
+  // The slave under the cursor changes by click, keyboard and drag alike:
+  // any move of the current row by the user (a drag raises no ClickCell).
   connect(ACG_DN_Slaves, &StringGrid::CurrentCellChange, this,
           [this](int /*col*/, int row, int /*previous_col*/, int previous_row) {
             if (!filling_ && row >= 1 && row != previous_row) ACG_DN_SlavesClick();
@@ -183,6 +186,7 @@ bool TFDefOffset::FormShow() {
     return false;
   }
   Select_First();
+  ACG_DN_Slaves->setFocus();  // at every opening, not the control left last
   return true;
 }
 
@@ -219,9 +223,6 @@ void TFDefOffset::ACG_DN_SlavesClick() {
   if (Slave_Before_Select != -1) Save_Data_ByteIN_ByteOUT();
   const int row = ACG_DN_Slaves->SelectedRow();
   if (row < 1) return;
-  filling_ = true;
-  ACG_DN_Slaves->View()->selectRow(row - 1);
-  filling_ = false;
   Slave_Before_Select = row - 1;
   Update_Slave_DN();
 }

@@ -1,7 +1,6 @@
 // The Tab order and first focus of every window that holds a grid, walked with
 // real keys, and how the keys leave and move inside a grid.
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -24,10 +23,13 @@
 
 #include "gui_fixture.h"
 #include "platform/ui/string_grid.h"
+#include "support/real_keys.h"
 
 namespace {
 
 using platform::ui::StringGrid;
+using test_support::Key;
+using test_support::ShownActive;
 
 const std::vector<int> kAllVariants = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
@@ -95,33 +97,33 @@ const TabChain kChains[] = {
      {"grid:ACG_DN_Slaves", "qt_tabwidget_tabbar", "grid:ACG_ByteOUT", "QPushButton@TFDefOffset#0",
       "QPushButton@TFDefOffset#1"}},
     {kAllVariants, "TFBACnetSetAccess", "", 0,
-     {"qt_tabwidget_tabbar", "grid:ACG_BACnet_in_Read", "Btn_DelRow", "Btn_OK", "Btn_Cancel"}},
+     {"grid:ACG_BACnet_in_Read", "Btn_DelRow", "Btn_OK", "Btn_Cancel", "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFBACnetSetAccess", "PageControl1", 1,
-     {"qt_tabwidget_tabbar", "grid:ACG_BACnet_in_Write", "Btn_DelRow", "Btn_OK", "Btn_Cancel"}},
+     {"grid:ACG_BACnet_in_Write", "Btn_DelRow", "Btn_OK", "Btn_Cancel", "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFSet_PDO_Access", "", 0,
-     {"qt_tabwidget_tabbar", "grid:sga", "QPushButton@FSet_PDO_Access#0", "QPushButton@FSet_PDO_Access#1",
-      "Btn_DelRow"}},
+     {"grid:sga", "QPushButton@FSet_PDO_Access#0", "QPushButton@FSet_PDO_Access#1", "Btn_DelRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFSet_PDO_Access", "PageControl1", 1,
-     {"qt_tabwidget_tabbar", "grid:sgb", "QPushButton@FSet_PDO_Access#0", "QPushButton@FSet_PDO_Access#1",
-      "Btn_DelRow"}},
+     {"grid:sgb", "QPushButton@FSet_PDO_Access#0", "QPushButton@FSet_PDO_Access#1", "Btn_DelRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFSet_SDO_Client_Access", "", 0,
-     {"qt_tabwidget_tabbar", "grid:sga", "QPushButton@FSet_SDO_Client_Access#0", "QPushButton@FSet_SDO_Client_Access#1",
-      "Btn_DelRow"}},
+     {"grid:sga", "QPushButton@FSet_SDO_Client_Access#0", "QPushButton@FSet_SDO_Client_Access#1", "Btn_DelRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFSet_SDO_Client_Access", "PageControl1", 1,
-     {"qt_tabwidget_tabbar", "grid:sgb", "QPushButton@FSet_SDO_Client_Access#0", "QPushButton@FSet_SDO_Client_Access#1",
-      "Btn_DelRow"}},
+     {"grid:sgb", "QPushButton@FSet_SDO_Client_Access#0", "QPushButton@FSet_SDO_Client_Access#1", "Btn_DelRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFSet_SDO_Server_Access", "", 0,
-     {"qt_tabwidget_tabbar", "grid:sga", "QPushButton@FSet_SDO_Server_Access#0", "QPushButton@FSet_SDO_Server_Access#1",
-      "Btn_DelRow"}},
+     {"grid:sga", "QPushButton@FSet_SDO_Server_Access#0", "QPushButton@FSet_SDO_Server_Access#1", "Btn_DelRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFSet_SDO_Server_Access", "PageControl1", 1,
-     {"qt_tabwidget_tabbar", "grid:sgb", "QPushButton@FSet_SDO_Server_Access#0", "QPushButton@FSet_SDO_Server_Access#1",
-      "Btn_DelRow"}},
+     {"grid:sgb", "QPushButton@FSet_SDO_Server_Access#0", "QPushButton@FSet_SDO_Server_Access#1", "Btn_DelRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFBACnetAccess", "", 0,
-     {"qt_tabwidget_tabbar", "grid:ACG1", "QPushButton@TFBACnetAccess#0", "QPushButton@TFBACnetAccess#1", "Btn_DelRow",
-      "Btn_InsRow"}},
+     {"grid:ACG1", "QPushButton@TFBACnetAccess#0", "QPushButton@TFBACnetAccess#1", "Btn_DelRow", "Btn_InsRow",
+      "qt_tabwidget_tabbar"}},
     {kAllVariants, "TFBACnetAccess", "PageControl1", 1,
-     {"qt_tabwidget_tabbar", "grid:ACG2", "QPushButton@TFBACnetAccess#0", "QPushButton@TFBACnetAccess#1", "Btn_DelRow",
-      "Btn_InsRow"}},
+     {"grid:ACG2", "QPushButton@TFBACnetAccess#0", "QPushButton@TFBACnetAccess#1", "Btn_DelRow", "Btn_InsRow",
+      "qt_tabwidget_tabbar"}},
 };
 
 StringGrid* GridOf(QWidget* widget) {
@@ -152,29 +154,6 @@ std::string Name(QWidget* widget) {
     if (sibling->isWidgetType() && std::string(sibling->metaObject()->className()) == kind) ++alike;
   }
   return alike > 1 ? name + "#" + std::to_string(index) : name;
-}
-
-// Until window is active; false when it closed or never became so.
-bool ShownActive(QWidget* window) {
-  window->show();
-  const QDeadlineTimer deadline(30000);
-  while (window->isVisible() && !window->isActiveWindow() && !deadline.hasExpired()) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-  }
-  QCoreApplication::processEvents();  // a failed load closes the dialog from the event loop
-  return window->isVisible() && window->isActiveWindow();
-}
-
-// Press and release, as the keyboard sends them, to the focus.
-void Key(int key, Qt::KeyboardModifiers modifiers) {
-  const auto send = [](QKeyEvent event) {
-    QWidget* focus = QApplication::focusWidget();
-    if (focus == nullptr) focus = QApplication::activeWindow();
-    if (focus != nullptr) QApplication::sendEvent(focus, &event);
-  };
-  send(QKeyEvent(QEvent::KeyPress, key, modifiers));
-  send(QKeyEvent(QEvent::KeyRelease, key, modifiers));
-  QCoreApplication::processEvents();
 }
 
 // The focus at each step; where it is in a grid, its current cell shows (as selected).

@@ -1,5 +1,6 @@
 #include "profibus/offsets_dialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLabel>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,7 @@
 #include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
 #include "support/program_state_test.h"
+#include "support/real_keys.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,6 +36,16 @@ namespace fs = std::filesystem;
 using platform::ui::BoxKind;
 using platform::ui::StringGrid;
 using platform::ui::U;
+using test_support::ClickCell;
+using test_support::Key;
+using test_support::Type;
+
+StringGrid* GridOf(QWidget* widget) {
+  for (QWidget* w = widget; w != nullptr; w = w->parentWidget()) {
+    if (auto* grid = qobject_cast<StringGrid*>(w)) return grid;
+  }
+  return nullptr;
+}
 
 std::string Device(const std::string& id, const std::string& in, const std::string& out, const std::string& model) {
   return "<Device><ID>" + id + "</ID><Name_GSD>x.gsd</Name_GSD><Model_N>" + model + "</Model_N><Num_Inp>" + in +
@@ -348,6 +361,71 @@ TEST_F(OffsetsDialog, SaveFailureKeepsTheDialogOpen) {
   ASSERT_EQ(messages.boxes().size(), 1u);
   EXPECT_NE(messages.boxes()[0].text.find("DefOffset.xml"), std::string::npos) << messages.boxes()[0].text;
   EXPECT_TRUE(dialog->isVisible());
+  dialog->reject();
+}
+
+// The byte grids take another slave's bytes from the Offset cell of byte 0:
+// the cell of the slave before does not carry over, so Tab, Tab and typing
+// after a change of slave by the keys fill bytes 0 and 1. Real keys.
+TEST_F(OffsetsDialog, AnotherSlavesBytesStartAtByte0) {
+  Write("Net_Profi.xml", Network(Device("3", "52", "3", "Big") + Device("5", "6", "2", "Small")));
+  Make(10);
+  ASSERT_TRUE(test_support::ShownActive(dialog.get()));
+  ASSERT_EQ(GridOf(QApplication::focusWidget()), dialog->ACG_DN_Slaves);
+  StringGrid* in = dialog->ACG_ByteIN;
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(GridOf(QApplication::focusWidget()), in);
+  EXPECT_EQ(std::pair(in->SelectedCol(), in->SelectedRow()), std::pair(1, 1));
+  for (int i = 0; i < 4; ++i) Key(Qt::Key_Down);
+  EXPECT_EQ(std::pair(in->SelectedCol(), in->SelectedRow()), std::pair(1, 5)) << "byte 4 of slave 3";
+
+  // Back to the slaves, the next one by the keys.
+  Key(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(GridOf(QApplication::focusWidget()), dialog->ACG_DN_Slaves);
+  Key(Qt::Key_Down);
+  EXPECT_EQ(dialog->Slave_Before_Select, 1);
+  ASSERT_EQ(in->RowCount(), 7);
+  EXPECT_EQ(std::pair(in->SelectedCol(), in->SelectedRow()), std::pair(1, 1)) << "slave 5 from byte 0";
+  EXPECT_EQ(std::pair(dialog->ACG_ByteOUT->SelectedCol(), dialog->ACG_ByteOUT->SelectedRow()), std::pair(1, 1));
+  Key(Qt::Key_Tab);
+  Key(Qt::Key_Tab);
+  ASSERT_EQ(GridOf(QApplication::focusWidget()), in);
+  for (const char* typed : {"12", "ab", "13", "cd"}) {
+    Type(typed);
+    Key(Qt::Key_Tab);
+  }
+  EXPECT_EQ(Column(in, 1), (std::vector<std::string>{"12", "13", "None", "None", "None", "None"}));
+  EXPECT_EQ(Column(in, 2), (std::vector<std::string>{"ab", "cd", "", "", "", ""}));
+
+  // Back to slave 3 by a click: its bytes from byte 0 too; slave 5 keeps the typing.
+  ClickCell(dialog->ACG_DN_Slaves, 2, 1);
+  EXPECT_EQ(dialog->Slave_Before_Select, 0);
+  ASSERT_EQ(in->RowCount(), 53);
+  EXPECT_EQ(std::pair(in->SelectedCol(), in->SelectedRow()), std::pair(1, 1));
+  EXPECT_EQ(Column(in, 1), std::vector<std::string>(52, "None"));
+  ClickCell(dialog->ACG_DN_Slaves, 0, 2);
+  EXPECT_EQ(Column(in, 1), (std::vector<std::string>{"12", "13", "None", "None", "None", "None"}));
+
+  // A drag from slave 5 to slave 3 changes the slave as a click does.
+  QTableView* slaves = dialog->ACG_DN_Slaves->View();
+  const QPoint from = slaves->visualRect(slaves->model()->index(1, 1)).center();
+  const QPoint to = slaves->visualRect(slaves->model()->index(0, 1)).center();
+  QTest::mousePress(slaves->viewport(), Qt::LeftButton, Qt::NoModifier, from);
+  QTest::mouseMove(slaves->viewport(), to);
+  QTest::mouseRelease(slaves->viewport(), Qt::LeftButton, Qt::NoModifier, to);
+  EXPECT_EQ(dialog->Slave_Before_Select, 0);
+  EXPECT_EQ(in->RowCount(), 53);
+
+  // Closed with the focus in a byte grid, opened again: the focus is in the
+  // slave list, slave 3 current, its bytes from byte 0.
+  ClickCell(in, 2, 3);
+  dialog->reject();
+  ASSERT_TRUE(test_support::ShownActive(dialog.get()));
+  EXPECT_EQ(GridOf(QApplication::focusWidget()), dialog->ACG_DN_Slaves);
+  EXPECT_EQ(dialog->ACG_DN_Slaves->SelectedRow(), 1);
+  EXPECT_EQ(std::pair(in->SelectedCol(), in->SelectedRow()), std::pair(1, 1));
   dialog->reject();
 }
 
