@@ -718,9 +718,8 @@ void TFProfi_Dev::AdvPageControl1Change() {
     Show_Prm_Module();
     Show_Prm_RAW();
     Show_Prm_Value();
-    // Not in the Part: without it the new-value edit and the limits of the
-    // parameter shown before stay, and Apply would write that value into
-    // module 1's parameter.
+    // Else the new-value edit and the limits of the parameter shown before
+    // stay, and Apply would write that value into module 1's parameter.
     Show_Prm_Min_Max_Default();
   } else if (page == AdvTabSheet4) {
     ACG_User_Prm->SelectCell(0, 1);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QToolTip>
 
@@ -191,6 +192,24 @@ void GridView::focusInEvent(QFocusEvent* event) {
   const QScopedValueRollback<bool> keyed(
       keyed_, event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
   QTableView::focusInEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+  before_press_ = currentIndex();
+  QTableView::mousePressEvent(event);
+}
+
+// A press and release on one cell is Qt's click; a drag that moved the
+// current cell picks where it ends, as the click does.
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+  bool clicked = false;
+  const QMetaObject::Connection seen = connect(this, &QAbstractItemView::clicked, this, [&] { clicked = true; });
+  QTableView::mouseReleaseEvent(event);
+  disconnect(seen);
+  const QModelIndex current = currentIndex();
+  if (!clicked && current.isValid() && current != before_press_ && event->button() == Qt::LeftButton) {
+    emit grid_->ClickCell(current.column(), current.row() + 1);
+  }
 }
 
 bool GridView::viewportEvent(QEvent* event) {

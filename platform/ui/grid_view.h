@@ -4,6 +4,7 @@
 // at the grid's ends and at once in a grid of rows; Ctrl+Tab always leaves.
 #pragma once
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 
 #include <optional>
@@ -39,6 +40,8 @@ class GridView : public QTableView {
   void keyPressEvent(QKeyEvent* event) override;
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void focusInEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   bool viewportEvent(QEvent* event) override;
 
  private:
@@ -52,6 +55,7 @@ class GridView : public QTableView {
   GridModel* cells_;
   GridSelection* selection_;
   bool keyed_ = false;
+  QPersistentModelIndex before_press_;  // the current cell when the button went down
   bool applying_ = false;  // the grid's widths, not the user's
 };
 

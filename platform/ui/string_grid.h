@@ -158,8 +158,8 @@ class StringGrid : public QWidget {
   std::string HintAt(int col, int row) const;
 
  signals:
-  // A cell the user picked: clicked, or moved to by the keys (never a cell
-  // selected by code).
+  // A cell the user picked: clicked, reached by a drag, or moved to by the
+  // keys (never a cell selected by code).
   void ClickCell(int col, int row);
   void DblClickCell(int col, int row);
   // A user's pick in a drop-down, after the cell took it (never for cells set by code).

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QImage>
 #include <QItemSelectionModel>
 #include <QPushButton>
@@ -488,6 +490,9 @@ TEST(GridInAWindow, SizeHintBeforeTheTableIsFoundOnce) {
   } parts;
   qApp->installEventFilter(&parts);
   StringGrid grid(nullptr, 3, 4);
+  QFont font = grid.font();
+  font.setPointSize(font.pointSize() + 13);  // one no other test measures at
+  grid.setFont(font);
   const QSize hint = grid.sizeHint();
   const QSize minimum = grid.minimumSizeHint();
   const int first = parts.made;
@@ -947,4 +952,29 @@ TEST(GridFocus, TheCurrentCellShowsWhetherTheGridHasTheFocus) {
     QApplication::processEvents();
     EXPECT_NE(step.next->grab().toImage(), with_focus) << step.next->metaObject()->className();
   }
+}
+
+// A cell reached by a drag is picked as a click picks it: once, where the
+// drag ends; a plain click still picks once.
+TEST(GridPicks, ADragPicksWhereItEnds) {
+  GridWindow shown(4, 5);
+  StringGrid* grid = shown.grid;
+  QTableView* view = grid->View();
+  std::vector<std::pair<int, int>> picked;
+  QObject::connect(grid, &StringGrid::ClickCell, [&](int col, int row) { picked.emplace_back(col, row); });
+  const auto at = [&](int col, int row) { return view->visualRect(view->model()->index(row - 1, col)).center(); };
+  const auto mouse = [&](QEvent::Type type, QPoint point, Qt::MouseButtons buttons) {
+    QMouseEvent event(type, point, view->viewport()->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
+    QApplication::processEvents();
+  };
+  mouse(QEvent::MouseButtonPress, at(2, 1), Qt::LeftButton);
+  mouse(QEvent::MouseMove, at(2, 3), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, at(2, 3), Qt::NoButton);
+  EXPECT_EQ(std::pair(grid->SelectedCol(), grid->SelectedRow()), std::pair(2, 3));
+  EXPECT_EQ(picked, (std::vector<std::pair<int, int>>{{2, 3}})) << "dragged";
+  picked.clear();
+  mouse(QEvent::MouseButtonPress, at(3, 4), Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, at(3, 4), Qt::NoButton);
+  EXPECT_EQ(picked, (std::vector<std::pair<int, int>>{{3, 4}})) << "clicked";
 }

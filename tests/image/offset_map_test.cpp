@@ -36,7 +36,7 @@ std::vector<uint8_t> Expected(std::initializer_list<std::pair<std::size_t, uint8
   return map;
 }
 
-// The Part's example: slave 5 with 2 input bytes and 1 output byte.
+// The worked example: slave 5 with 2 input bytes and 1 output byte.
 TEST(OffsetMap, WorkedExample) {
   const std::vector<uint8_t> map = MapOf(Nodo({"3", "None"}, {"0"}), {{5, 2, 1}}, 10);
   EXPECT_TRUE(SameBytes(map, Expected({{6, 0x05}, {7, 0x00}, {1024, 0x05}, {1025, 0x00}})));
