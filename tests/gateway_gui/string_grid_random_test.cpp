@@ -902,26 +902,25 @@ TEST_P(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
       const bool tables = first.grid->HasView() && other.grid->HasView();
       const std::vector<std::string> a = Snapshot(first, tables, both_shown);
       const std::vector<std::string> b = Snapshot(other, tables, both_shown);
+      std::string failure;
       if (a != b) {
-        ++failed;
-        ADD_FAILURE() << where(call) << "the two grids differ after\n"
-                      << Lines(history)
-                      << testing::PrintToString(a) << "\n"
-                      << testing::PrintToString(b);
-        break;
-      }
-      std::vector<std::string> wrong;
-      for (Side* side : {&first, &other}) {
-        for (const std::string& line : side->oracle->Disagreements(side->Shown())) {
-          wrong.push_back((side == &first ? "first: " : "other: ") + line);
+        failure = "the two grids differ after\n" + Lines(history) + testing::PrintToString(a) + "\n" +
+                  testing::PrintToString(b);
+      } else {
+        std::vector<std::string> wrong;
+        for (Side* side : {&first, &other}) {
+          for (const std::string& line : side->oracle->Disagreements(side->Shown())) {
+            wrong.push_back((side == &first ? "first: " : "other: ") + line);
+          }
+        }
+        if (!wrong.empty()) {
+          failure = "a grid and its oracle differ after\n" + Lines(history) + testing::PrintToString(wrong) + "\n" +
+                    testing::PrintToString(a);
         }
       }
-      if (!wrong.empty()) {
+      if (!failure.empty()) {
         ++failed;
-        ADD_FAILURE() << where(call) << "a grid and its oracle differ after\n"
-                      << Lines(history)
-                      << testing::PrintToString(wrong) << "\n"
-                      << testing::PrintToString(a);
+        ADD_FAILURE() << where(call) << failure;
         break;
       }
     }
