@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -42,6 +43,8 @@ std::string NameOf(Way way) {
   }
   return "?";
 }
+
+void PrintTo(Way way, std::ostream* out) { *out << NameOf(way); }
 
 // The grid's columns: what it is set to and its first free column (-1: none).
 struct Shape {

@@ -35,7 +35,6 @@
 #include <optional>
 #include <random>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -60,8 +59,8 @@ std::string Lines(const std::vector<std::string>& calls) {
 
 // Sequences in blocks, each block a test of its own, so that the runs share
 // the processors.
-constexpr uint32_t kBlocks = 6;
-constexpr uint32_t kSequencesPerBlock = 50;
+constexpr uint32_t kBlocks = 12;
+constexpr uint32_t kSequencesPerBlock = 25;
 constexpr int kCalls = 40;
 
 // The size each grid starts with: 4 columns, 4 data rows.
@@ -83,8 +82,8 @@ enum class ColumnRule {
 };
 
 // The rule the grids are held to: kNearestFree once issue 32's item 5 is in.
-// Until then the suite DISABLED_NearestFreeColumn runs the grids against it:
-//   gateway_gui_tests --gtest_also_run_disabled_tests --gtest_filter='DISABLED_NearestFreeColumn/*'
+// Until then the disabled tests below hold them to it:
+//   gateway_gui_tests --gtest_also_run_disabled_tests --gtest_filter='*NearestFree*:ColumnRule.*'
 constexpr ColumnRule kColumnRule = ColumnRule::kFixedOnly;
 
 // What a grid should show, worked out with none of its code: a plain Qt item
@@ -209,41 +208,20 @@ class Oracle : public QObject {
     std::ranges::sort(selected);
     expect(selected == Selection(), "selection", selected, Selection());
 
-    // A plain table set up from the oracle's columns.
-    QTableView plain;
-    plain.setModel(&model_);
-    plain.verticalHeader()->hide();
-    QHeaderView* header = plain.horizontalHeader();
-    for (int col = 0; col < Cols(); ++col) {
-      const int width = columns_[static_cast<std::size_t>(col)].width;
-      header->resizeSection(col, width >= 0 ? width : header->defaultSectionSize());
-    }
-    int last_shown = -1;
-    for (int col = 0; col < Cols(); ++col) {
-      plain.setColumnHidden(col, columns_[static_cast<std::size_t>(col)].hidden);
-      if (!columns_[static_cast<std::size_t>(col)].hidden) last_shown = col;
-    }
-    const bool stretched = stretch_ && last_shown >= 0;
-    if (stretched && on_screen) {
-      // As wide inside as the grid's table, so that the last column takes the same room.
-      plain.setAttribute(Qt::WA_DontShowOnScreen);
-      plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-      plain.resize(view->viewport()->width() + 2 * plain.frameWidth(), 100);
-      plain.show();
-    }
-    header->setStretchLastSection(stretch_);  // the sizes set before, as the settings may come in any order
     expect(view->horizontalHeader()->stretchLastSection() == stretch_, "stretch",
            view->horizontalHeader()->stretchLastSection(), stretch_);
+    int last_shown = -1;
+    for (int col = 0; col < Cols(); ++col) {
+      if (!IsHidden(col)) last_shown = col;
+    }
+    const bool stretched = stretch_ && last_shown >= 0;
     std::vector<std::string> columns;
-    std::vector<std::string> expected_columns;
     for (int col = 0; col < Cols(); ++col) {
       const bool by_screen = stretched && col == last_shown && !on_screen;
       columns.push_back(std::string(view->isColumnHidden(col) ? "hidden " : "shown ") +
                         (by_screen ? "stretched" : std::to_string(view->columnWidth(col))));
-      expected_columns.push_back(std::string(plain.isColumnHidden(col) ? "hidden " : "shown ") +
-                                 (by_screen ? "stretched" : std::to_string(plain.columnWidth(col))));
     }
+    const std::vector<std::string>& expected_columns = PlainColumns(on_screen ? view->viewport()->width() : -1);
     expect(columns == expected_columns, "columns", columns, expected_columns);
     return wrong;
   }
@@ -322,6 +300,47 @@ class Oracle : public QObject {
     std::vector<std::pair<int, int>> cells;
     for (int c = 0; c < Cols(); ++c) cells.emplace_back(c, row);
     return cells;
+  }
+
+  // The columns of a plain table set up from the oracle's, each "hidden" or
+  // "shown" and its width, made afresh for each change of the columns (the
+  // last one "stretched" when it takes the room the others leave and the
+  // table is not on screen; on screen, its viewport is viewport_width wide).
+  const std::vector<std::string>& PlainColumns(int viewport_width) {
+    std::vector<int> key = {stretch_, viewport_width};
+    for (const Column& column : columns_) key.insert(key.end(), {column.width, column.hidden});
+    if (key == plain_key_) return plain_columns_;
+    QTableView plain;
+    plain.setModel(&model_);
+    plain.verticalHeader()->hide();
+    QHeaderView* header = plain.horizontalHeader();
+    for (int col = 0; col < Cols(); ++col) {
+      const int width = columns_[static_cast<std::size_t>(col)].width;
+      header->resizeSection(col, width >= 0 ? width : header->defaultSectionSize());
+    }
+    int last_shown = -1;
+    for (int col = 0; col < Cols(); ++col) {
+      plain.setColumnHidden(col, IsHidden(col));
+      if (!IsHidden(col)) last_shown = col;
+    }
+    const bool stretched = stretch_ && last_shown >= 0;
+    if (stretched && viewport_width >= 0) {
+      // As wide inside as the grid's table, so that the last column takes the same room.
+      plain.setAttribute(Qt::WA_DontShowOnScreen);
+      plain.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      plain.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      plain.resize(viewport_width + 2 * plain.frameWidth(), 100);
+      plain.show();
+    }
+    header->setStretchLastSection(stretch_);  // after the sizes, as the settings may come in any order
+    plain_columns_.clear();
+    for (int col = 0; col < Cols(); ++col) {
+      const bool by_screen = stretched && col == last_shown && viewport_width < 0;
+      plain_columns_.push_back(std::string(plain.isColumnHidden(col) ? "hidden " : "shown ") +
+                               (by_screen ? "stretched" : std::to_string(plain.columnWidth(col))));
+    }
+    plain_key_ = std::move(key);
+    return plain_columns_;
   }
 
   void KeepTheColumnRule() {
@@ -468,6 +487,9 @@ class Oracle : public QObject {
   int fixed_ = 0;
   std::optional<Unfollowed> unfollowed_;
   std::vector<std::string> broken_rules_;
+  // PlainColumns' last answer, and the columns it was for.
+  std::vector<int> plain_key_;
+  std::vector<std::string> plain_columns_;
 };
 
 // A grid between two line edits in a window of a fixed size.
@@ -861,11 +883,8 @@ Call RandomCall(Random& random, const StringGrid& like, bool interactive) {
   }
 }
 
-// A block of sequences, with the column rule the oracle holds the grids to.
-class RandomPairedGrids : public testing::TestWithParam<std::tuple<uint32_t, ColumnRule>> {};
-
-TEST_P(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
-  const auto [block, rule] = GetParam();
+// The sequences of a block, each grid held to an oracle of rule.
+void RunBlock(uint32_t block, ColumnRule rule) {
   int failed = 0;
   const uint32_t first_seed = block * kSequencesPerBlock + 1;
   for (uint32_t seed = first_seed; seed < first_seed + kSequencesPerBlock && failed < 3; ++seed) {
@@ -929,18 +948,21 @@ TEST_P(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
   }
 }
 
-std::string BlockName(const testing::TestParamInfo<RandomPairedGrids::ParamType>& info) {
-  return std::to_string(std::get<0>(info.param));
+class RandomPairedGrids : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomPairedGrids, AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) { RunBlock(GetParam(), kColumnRule); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPairedGrids, testing::Range<uint32_t>(0, kBlocks));
+
+// The same sequences against the rule of issue 32's item 5, which the grid
+// does not keep yet.
+class RandomPairedGridsOfTheNearestFreeColumn : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(RandomPairedGridsOfTheNearestFreeColumn, DISABLED_AgreeWhenTheirTablesAreMadeAtDifferentCallsOrNever) {
+  RunBlock(GetParam(), ColumnRule::kNearestFree);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RandomPairedGrids,
-                         testing::Combine(testing::Range<uint32_t>(0, kBlocks), testing::Values(kColumnRule)),
-                         BlockName);
-// The rule of issue 32's item 5, which the grid does not keep yet.
-INSTANTIATE_TEST_SUITE_P(DISABLED_NearestFreeColumn, RandomPairedGrids,
-                         testing::Combine(testing::Range<uint32_t>(0, kBlocks),
-                                          testing::Values(ColumnRule::kNearestFree)),
-                         BlockName);
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomPairedGridsOfTheNearestFreeColumn, testing::Range<uint32_t>(0, kBlocks));
 
 // The rule of kNearestFree, case by case, as issue 32's item 5 has it. Fails
 // today where a hidden column is concerned: the grid lets its current cell

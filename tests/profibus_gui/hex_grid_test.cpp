@@ -222,16 +222,16 @@ void ExpectGrowthAndRepeats(const std::vector<Measured>& at, const std::string& 
 
 TEST(HexGrid, EveryColumnShowsItsWidestTextAtTheParentsFontSmallOrBig) {
   for (const int max_rows : kMaxRows) {
+    // Editable or not, as the hand-entry dialogs and the dumps; overflowing as the latter.
     for (const bool editable : {false, true}) {
-      for (const bool rows_overflow : {false, true}) {
-        const std::string where = Where(max_rows, editable, rows_overflow);
-        std::vector<Measured> at;
-        for (const Font& font : kFonts) {
-          SCOPED_TRACE(where + ", the parent's font " + Name(font));
-          at.push_back(CheckHexGrid(FontOf(font), !HeaderMinimumRules(font), max_rows, editable, rows_overflow));
-        }
-        ExpectGrowthAndRepeats(at, where);
+      const bool rows_overflow = editable;
+      const std::string where = Where(max_rows, editable, rows_overflow);
+      std::vector<Measured> at;
+      for (const Font& font : kFonts) {
+        SCOPED_TRACE(where + ", the parent's font " + Name(font));
+        at.push_back(CheckHexGrid(FontOf(font), !HeaderMinimumRules(font), max_rows, editable, rows_overflow));
       }
+      ExpectGrowthAndRepeats(at, where);
     }
   }
 }
