@@ -1,9 +1,14 @@
 // The first focus into a grid lands on a cell: a grid that has no current
 // cell, fresh or after its current cell went with its rows or with a Load,
-// makes its first free cell current and shows it, whichever way the focus
-// comes (Tab from the control before, Shift+Tab from the one after, code
-// with Qt::OtherFocusReason or Qt::ActiveWindowFocusReason, its window made
-// active again) and whether its table was made before or at the show.
+// makes its first free cell current and shows it selected (or its row),
+// whichever way the focus comes (Tab from the control before, Shift+Tab from
+// the one after, code with Qt::OtherFocusReason or Qt::ActiveWindowFocusReason,
+// its window made active again) and whether its table was made before or at
+// the show.
+// Qt's own first focus (QAbstractItemView::focusInEvent) picks a cell only
+// while the table's current index was never set by setCurrentIndex, which Qt
+// itself calls when the current cell's rows go and rows are left (a Load
+// without the current row): after that only the grid makes the focus land.
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QItemSelectionModel>
@@ -303,10 +308,10 @@ TEST_P(FirstFocus, LandsOnTheFirstFreeCellAndShowsItSelected) {
 // Fails today (reported to the lead): with row 1 out of view (the rows of a
 // cell picked near the end removed and added back, or the table scrolled by
 // its bar or the wheel), the first focus makes row 1's cell current but
-// leaves it out of view, where typing then goes unseen. Qt's own first focus
-// (QAbstractItemView::focusInEvent, which does the grid's work while the
-// table's current index was never set by QAbstractItemView::setCurrentIndex)
-// sets it with the scrolling turned off.
+// leaves it out of view, so that the user does not see where typing goes.
+// Qt's own first focus (QAbstractItemView::focusInEvent, which does the
+// grid's work while the table's current index was never set by
+// QAbstractItemView::setCurrentIndex) sets it with the scrolling turned off.
 TEST_P(FirstFocus, DISABLED_ScrollsTheFirstFreeCellIntoView) {
   const auto [way, table_made_first] = GetParam();
   for (const Shape& shape : kShapes) {

@@ -53,7 +53,9 @@ using platform::ui::U;
 // The calls of a sequence, one a line.
 std::string Lines(const std::vector<std::string>& calls) {
   std::string lines;
-  for (std::size_t call = 0; call < calls.size(); ++call) lines += "  " + std::to_string(call) + ": " + calls[call] + "\n";
+  for (std::size_t call = 0; call < calls.size(); ++call) {
+    lines += "  " + std::to_string(call) + ": " + calls[call] + "\n";
+  }
   return lines;
 }
 
@@ -425,7 +427,8 @@ class Oracle : public QObject {
         if (!rows_) col = key == Qt::Key_Home ? first : LastFree();
         break;
       default:  // the page keys: as many rows as the table shows
-        unfollowed_ = Unfollowed{"the key " + U(QKeySequence(key).toString()), Current(), key == Qt::Key_PageDown ? 1 : -1};
+        unfollowed_ = Unfollowed{"the key " + U(QKeySequence(key).toString()), Current(),
+                                 key == Qt::Key_PageDown ? 1 : -1};
         return;
     }
     SetCurrent(col, row);

@@ -5,6 +5,11 @@
 // font met again gives its widths again. The widest texts and what they need
 // are found here with QFontMetrics and with Qt's own measures of the table
 // (its delegate's and its header's size hints), not with hex_grid's code.
+// The big fonts are of the form's face and of a monospaced one: a table's
+// header keeps each column at least as wide as its font's widest glyph, which
+// in the form's face is wider than two digits, so that there only the label
+// column of three digits shows what the measuring gives; in the monospaced
+// face every column does.
 #include "profibus/hex_grid.h"
 
 #include <QApplication>
@@ -24,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ui/form_font.h"
@@ -67,7 +73,9 @@ QFont FontOf(const Font& font) {
 // that is wider than two hex digits need, and the hex grids' columns come
 // out wider than HexByteColWidth and HexGridWidth say (see the disabled test
 // below). A monospaced font's widest glyph is a digit's width.
-bool HeaderMinimumRules(const Font& font) { return font.family == kSans && font.pixels > kFormPixels; }
+bool HeaderMinimumRules(const Font& font) {
+  return std::string_view(font.family) == kSans && font.pixels > kFormPixels;
+}
 
 std::string Name(const Font& font) { return std::string(font.family) + " " + std::to_string(font.pixels) + " px"; }
 
@@ -204,7 +212,8 @@ void ExpectSame(const Measured& again, const Measured& first, const std::string&
 }
 
 std::string Where(int max_rows, bool editable, bool rows_overflow) {
-  return std::to_string(max_rows) + " rows" + (editable ? ", editable" : "") + (rows_overflow ? ", rows overflowing" : "");
+  return std::to_string(max_rows) + " rows" + (editable ? ", editable" : "") +
+         (rows_overflow ? ", rows overflowing" : "");
 }
 
 // What the grids measured at each font of kFonts: three times the form's
