@@ -51,8 +51,10 @@ int ColWidthFor(const QWidget* like, const QString& text) {
   header.initFrom(like);
   header.text = text;
   constexpr int kGridLine = 1;  // a table draws it inside each column
-  return std::max(style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), like).width() + kGridLine,
-                  style->sizeFromContents(QStyle::CT_HeaderSection, &header, QSize(), like).width());
+  // A table's header keeps each section at least its font's widest glyph wide, with its margins.
+  const int header_minimum = like->fontMetrics().maxWidth() + 2 * style->pixelMetric(QStyle::PM_HeaderMargin, nullptr, like);
+  return std::max({style->sizeFromContents(QStyle::CT_ItemViewItem, &cell, QSize(), like).width() + kGridLine,
+                   style->sizeFromContents(QStyle::CT_HeaderSection, &header, QSize(), like).width(), header_minimum});
 }
 
 // The widths of the columns at a style and font, found once for each: every

@@ -186,12 +186,22 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
   QTableView::closeEditor(editor, hint);
 }
 
-// Taking the focus with no current cell, Qt makes the first cell the keys
-// reach current; by Tab, that is the user's pick.
+// Taking the focus other than by the mouse with no current cell, the first
+// cell the keys reach becomes current, in view: Qt does so itself only until
+// it has once set a current cell of its own (as when rows around it go), and
+// without scrolling. By Tab, that is the user's pick.
 void GridView::focusInEvent(QFocusEvent* event) {
   const QScopedValueRollback<bool> keyed(
       keyed_, event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
+  const bool had_current = currentIndex().isValid();
   QTableView::focusInEvent(event);
+  if (had_current || event->reason() == Qt::MouseFocusReason) return;
+  if (!currentIndex().isValid()) {
+    const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
+    if (!first.isValid()) return;
+    selection_->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+  }
+  scrollTo(currentIndex());
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {
