@@ -159,7 +159,7 @@ void StringGrid::Load(const platform::CellTable& table) {
     const QModelIndex current = Current();
     // A current cell the new table does not hold is gone, not moved.
     const bool kept = current.column() < table.ColCount() && current.row() + 1 < std::max(table.RowCount(), 1);
-    if (!kept) selection_->clearCurrentIndex();  // a current cell is a made selection's
+    if (!kept && selection_ != nullptr) selection_->clearCurrentIndex();
     model_->Load(table);
   });
 }
