@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ enum class ColumnEditor {
   kList,      // drop-down list only
   kCheckBox,  // the checked and unchecked texts ("Y" and "N" unless set)
 };
+
+// The hint of a cell (rows as the grid's, the header row 0), shown as its
+// tooltip; empty: none.
+using CellHint = std::function<std::string(int col, int row)>;
 
 struct GridColumn {
   ColumnEditor editor = ColumnEditor::kText;

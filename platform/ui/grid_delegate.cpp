@@ -15,7 +15,6 @@
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_view.h"
 #include "platform/ui/qt_text.h"
-#include "platform/ui/string_grid.h"
 
 namespace platform::ui {
 
@@ -29,8 +28,8 @@ void TakeAnyLength(QLineEdit* line) {
 
 }  // namespace
 
-GridDelegate::GridDelegate(StringGrid* grid, GridModel* cells, GridView* view)
-    : QStyledItemDelegate(view), grid_(grid), cells_(cells), view_(view) {}
+GridDelegate::GridDelegate(GridModel* cells, GridView* view)
+    : QStyledItemDelegate(view), cells_(cells), view_(view) {}
 
 QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                     const QModelIndex& index) const {
@@ -100,9 +99,6 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event) {
 
 void GridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
-  // The style draws the selection of an active window as focused; a table
-  // the typing does not reach draws it inactive.
-  if (!view_->HoldsFocus()) option->state &= ~QStyle::State_Active;
   const GridColumn* column = cells_->ColumnAt(index.column());
   if (column == nullptr) return;
   if (column->editor == ColumnEditor::kReadOnly || cells_->IsFixedCol(index.column())) {
@@ -143,7 +139,7 @@ QWidget* GridDelegate::NewCombo(QWidget* parent, const QModelIndex& index) const
   connect(combo, &QComboBox::activated, this, [this, combo, cell] {
     if (!cell.isValid()) return;
     emit const_cast<GridDelegate*>(this)->commitData(combo);
-    emit grid_->ComboChange(cell.column(), cell.row() + 1);
+    emit const_cast<GridDelegate*>(this)->ComboPicked(cell);
   });
   return combo;
 }

@@ -162,7 +162,12 @@ int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid
 int GridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : ColCount(); }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-  if (!Inside(index) || (role != Qt::DisplayRole && role != Qt::EditRole)) return {};
+  if (!Inside(index)) return {};
+  if (role == Qt::ToolTipRole) {
+    const std::string hint = HintAt(index.column(), index.row() + 1);
+    return hint.empty() ? QVariant() : QVariant(Q(hint));
+  }
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
   return Q(cells_.Cells(index.column(), index.row() + 1));
 }
 

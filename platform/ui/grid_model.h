@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cell_table.h"
@@ -56,6 +57,8 @@ class GridModel : public QAbstractTableModel {
   // The next free column after col in direction step (1 or -1); -1 when none.
   int FreeColAfter(int col, int step) const;
   int LastShownCol() const;
+  void SetHintHandler(CellHint hint) { hint_ = std::move(hint); }
+  std::string HintAt(int col, int row) const { return hint_ ? hint_(col, row) : std::string(); }
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -73,6 +76,7 @@ class GridModel : public QAbstractTableModel {
   std::vector<GridColumn> columns_;
   int fixed_cols_ = 0;
   bool read_only_ = false;
+  CellHint hint_;
 };
 
 }  // namespace platform::ui

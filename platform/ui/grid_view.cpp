@@ -1,20 +1,13 @@
 #include "platform/ui/grid_view.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
-#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
-#include <QToolTip>
-
-#include <string>
 
 #include "platform/ui/grid_model.h"
 #include "platform/ui/grid_selection.h"
-#include "platform/ui/qt_text.h"
-#include "platform/ui/string_grid.h"
 
 namespace platform::ui {
 
@@ -36,8 +29,8 @@ void SetInactiveSelection(QWidget* view) {
 
 }  // namespace
 
-GridView::GridView(StringGrid* grid, GridModel* cells, GridSelection* selection)
-    : QTableView(grid), grid_(grid), cells_(cells), selection_(selection) {
+GridView::GridView(QWidget* parent, GridModel* cells, GridSelection* selection)
+    : QTableView(parent), cells_(cells), selection_(selection) {
   QHeaderView* rows = verticalHeader();
   rows->hide();
   rows->setSectionResizeMode(QHeaderView::Fixed);
@@ -67,11 +60,6 @@ std::optional<bool> GridView::LeavingKey(const QKeyEvent& event) {
   if (event.key() == Qt::Key_Backtab) return false;
   if (event.key() == Qt::Key_Tab) return (event.modifiers() & Qt::ShiftModifier) == 0;
   return std::nullopt;
-}
-
-bool GridView::HoldsFocus() const {
-  const QWidget* focus = QApplication::focusWidget();
-  return focus != nullptr && (focus == this || isAncestorOf(focus));
 }
 
 void GridView::ApplyColumns(bool stretch_last) {
@@ -113,8 +101,7 @@ std::pair<int, int> GridView::FreeCols() const {
 
 bool GridView::focusNextPrevChild(bool next) {
   if (AtEdge(next)) return QWidget::focusNextPrevChild(next);
-  const QScopedValueRollback<bool> keyed(keyed_, true);
-  return QTableView::focusNextPrevChild(next);
+  return QTableView::focusNextPrevChild(next);  // as the key Tab or Backtab
 }
 
 // A grid of rows moves by rows only: Home and End go to its first and last
@@ -165,14 +152,33 @@ QModelIndex GridView::moveCursor(CursorAction action, Qt::KeyboardModifiers modi
   return cells_->index(row, col);
 }
 
+bool GridView::Input(const QModelIndex& since, const std::function<bool()>& run) {
+  if (in_input_) {
+    run();
+    return false;
+  }
+  const QPersistentModelIndex before(since);
+  bool pick = false;
+  {
+    const QScopedValueRollback<bool> inside(in_input_, true);
+    pick = run();
+  }
+  const QModelIndex now = currentIndex();
+  if (!now.isValid() || (now == before && !pick)) return false;
+  emit Picked(now);
+  return true;
+}
+
 void GridView::keyPressEvent(QKeyEvent* event) {
   if (const std::optional<bool> next = LeavingKey(*event)) {
     Leave(*next);
     event->accept();
     return;
   }
-  const QScopedValueRollback<bool> keyed(keyed_, true);
-  QTableView::keyPressEvent(event);
+  Input(currentIndex(), [&] {
+    QTableView::keyPressEvent(event);
+    return false;
+  });
 }
 
 void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
@@ -182,59 +188,64 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     Leave(next);
     return;
   }
-  const QScopedValueRollback<bool> keyed(keyed_, true);
-  QTableView::closeEditor(editor, hint);
+  // The focus the table takes back from its editor is part of this input.
+  Input(currentIndex(), [&] {
+    QTableView::closeEditor(editor, hint);
+    return false;
+  });
 }
 
 // Taking the focus other than by the mouse with no current cell, the first
 // cell the keys reach becomes current, in view: Qt does so itself only until
 // it has once set a current cell of its own (as when rows around it go), and
-// without scrolling. By Tab, that is the user's pick.
+// without scrolling. The focus arriving by the keys or from the window's
+// code (Tab, a page change) picks the current cell, so that what the window
+// shows beside the grid is what its current cell holds; coming back to the
+// window or from a menu picks only a cell made current now.
 void GridView::focusInEvent(QFocusEvent* event) {
-  const QScopedValueRollback<bool> keyed(
-      keyed_, event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason);
-  const bool had_current = currentIndex().isValid();
-  QTableView::focusInEvent(event);
-  if (had_current || event->reason() == Qt::MouseFocusReason) return;
-  if (!currentIndex().isValid()) {
-    const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
-    if (!first.isValid()) return;
-    selection_->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
-  }
-  scrollTo(currentIndex());
+  const Qt::FocusReason reason = event->reason();
+  const bool arriving = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                        reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
+  Input(currentIndex(), [&] {
+    const bool had_current = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (reason == Qt::MouseFocusReason) return false;  // the press picks
+    if (!had_current && !currentIndex().isValid()) {
+      const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
+      if (first.isValid()) selection_->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+    }
+    if (!had_current && currentIndex().isValid()) scrollTo(currentIndex());
+    return arriving;
+  });
+}
+
+// A press of any button makes the cell under it current, and is a pick
+// when it moved the current cell; a release picks where a drag ended, and a
+// left click whose press picked nothing picks the current cell again.
+void GridView::Press(QMouseEvent* event, const std::function<void()>& run) {
+  pressed_at_ = indexAt(event->position().toPoint());
+  press_picked_ = Input(currentIndex(), [&] {
+    run();
+    return false;
+  });
+  after_press_ = currentIndex();
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {
-  before_press_ = currentIndex();
-  QTableView::mousePressEvent(event);
+  Press(event, [&] { QTableView::mousePressEvent(event); });
 }
 
-// A press and release on one cell is Qt's click; a drag that moved the
-// current cell picks where it ends, as the click does.
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) {
+  Press(event, [&] { QTableView::mouseDoubleClickEvent(event); });
+}
+
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
-  bool clicked = false;
-  const QMetaObject::Connection seen = connect(this, &QAbstractItemView::clicked, this, [&] { clicked = true; });
-  QTableView::mouseReleaseEvent(event);
-  disconnect(seen);
-  const QModelIndex current = currentIndex();
-  if (!clicked && current.isValid() && current != before_press_ && event->button() == Qt::LeftButton) {
-    emit grid_->ClickCell(current.column(), current.row() + 1);
-  }
-}
-
-bool GridView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::ToolTip) {
-    const auto* help = static_cast<QHelpEvent*>(event);
-    const QModelIndex index = indexAt(help->pos());
-    const std::string hint = index.isValid() ? grid_->HintAt(index.column(), index.row() + 1) : std::string();
-    if (hint.empty()) {
-      QToolTip::hideText();
-    } else {
-      QToolTip::showText(help->globalPos(), Q(hint), viewport(), visualRect(index));
-    }
-    return true;
-  }
-  return QTableView::viewportEvent(event);
+  const QModelIndex at = indexAt(event->position().toPoint());
+  const bool click = event->button() == Qt::LeftButton && at.isValid() && at == pressed_at_ && !press_picked_;
+  Input(after_press_, [&] {
+    QTableView::mouseReleaseEvent(event);
+    return click && currentIndex() == after_press_;
+  });
 }
 
 }  // namespace platform::ui

@@ -2,11 +2,13 @@
 // view of the grid's model and selection that takes every setting of the
 // grid when it is made. The keys move over the free columns only; Tab leaves
 // at the grid's ends and at once in a grid of rows; Ctrl+Tab always leaves.
+// What the user picks is decided here alone and told by Picked.
 #pragma once
 
 #include <QPersistentModelIndex>
 #include <QTableView>
 
+#include <functional>
 #include <optional>
 
 class QKeyEvent;
@@ -15,24 +17,29 @@ namespace platform::ui {
 
 class GridModel;
 class GridSelection;
-class StringGrid;
 
 class GridView : public QTableView {
+  Q_OBJECT
+
  public:
-  GridView(StringGrid* grid, GridModel* cells, GridSelection* selection);
+  GridView(QWidget* parent, GridModel* cells, GridSelection* selection);
 
   // Ctrl+Tab forwards and Ctrl+Shift+Tab backwards: keys that always leave the grid.
   static std::optional<bool> LeavingKey(const QKeyEvent& event);
   // Focus to the window's next or previous control.
   void Leave(bool next) { QWidget::focusNextPrevChild(next); }
-  // The table or one of its editors has the focus: typing goes here.
-  bool HoldsFocus() const;
-  // The current cell moves by the user's keys now.
-  bool Keyed() const { return keyed_; }
 
   // The widths, hidden columns and stretch, set on the table as a whole.
   void ApplyColumns(bool stretch_last);
   void ApplySelectRows(bool rows);
+
+ signals:
+  // The cell the user's input made current: a press of any mouse button, a
+  // drag where it ends, a key, Tab out of an editor, or the focus arriving
+  // other than by the mouse (the current cell, however it became current).
+  // A left click on the current cell picks it again. Told once for each
+  // input, after it; never for a cell made current by code.
+  void Picked(const QModelIndex& cell);
 
  protected:
   bool focusNextPrevChild(bool next) override;
@@ -41,21 +48,29 @@ class GridView : public QTableView {
   void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
   void focusInEvent(QFocusEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
-  bool viewportEvent(QEvent* event) override;
 
  private:
+  // Runs one user input. After it, the current cell is picked when it is not
+  // since, or when the input says so; an input inside another is part of it.
+  // True when it picked.
+  bool Input(const QModelIndex& since, const std::function<bool()>& run);
+  void Press(QMouseEvent* event, const std::function<void()>& run);
   // Tab leaves from here: the last cell it reaches (or, backwards, the
   // first) is current, there is no cell to reach, or the grid selects rows.
   bool AtEdge(bool next) const;
   // The first and the last free column; -1 when there is none.
   std::pair<int, int> FreeCols() const;
 
-  StringGrid* grid_;
   GridModel* cells_;
   GridSelection* selection_;
-  bool keyed_ = false;
-  QPersistentModelIndex before_press_;  // the current cell when the button went down
+  bool in_input_ = false;
+  // The mouse's press: where it went down, the current cell after it, and
+  // whether it picked.
+  QPersistentModelIndex pressed_at_;
+  QPersistentModelIndex after_press_;
+  bool press_picked_ = false;
   bool applying_ = false;  // the grid's widths, not the user's
 };
 

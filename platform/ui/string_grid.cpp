@@ -66,8 +66,6 @@ void StringGrid::TellCurrent(const QModelIndex& now, const QModelIndex& previous
   const auto [col, row] = cell(now);
   const auto [previous_col, previous_row] = cell(previous);
   emit CurrentCellChange(col, row, previous_col, previous_row);
-  // A cell the keys moved to is picked, as a click picks it.
-  if (view_ != nullptr && view_->Keyed() && now.isValid()) emit ClickCell(col, row);
 }
 
 void StringGrid::Change(const std::function<void()>& change) {
@@ -116,13 +114,16 @@ void StringGrid::MakeView() {
   // next turn, so that focus given to the grid at once reaches it.
   if (isVisible()) view_->show();
 
-  view_->setItemDelegate(new GridDelegate(this, model_, view_));
+  auto* delegate = new GridDelegate(model_, view_);
+  view_->setItemDelegate(delegate);
   view_->ApplySelectRows(SelectsRows());
   view_->setContextMenuPolicy(popup_ != nullptr ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
   ApplyColumns();
 
-  connect(view_, &QAbstractItemView::clicked, this,
-          [this](const QModelIndex& index) { emit ClickCell(index.column(), index.row() + 1); });
+  connect(view_, &GridView::Picked, this,
+          [this](const QModelIndex& cell) { emit ClickCell(cell.column(), cell.row() + 1); });
+  connect(delegate, &GridDelegate::ComboPicked, this,
+          [this](const QModelIndex& cell) { emit ComboChange(cell.column(), cell.row() + 1); });
   connect(view_, &QAbstractItemView::doubleClicked, this,
           [this](const QModelIndex& index) { emit DblClickCell(index.column(), index.row() + 1); });
   connect(view_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -285,7 +286,9 @@ void StringGrid::CommitOpenEditor() {
   emit view_->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
-std::string StringGrid::HintAt(int col, int row) const { return hint_ ? hint_(col, row) : std::string(); }
+void StringGrid::SetHintHandler(HintHandler handler) { model_->SetHintHandler(std::move(handler)); }
+
+std::string StringGrid::HintAt(int col, int row) const { return model_->HintAt(col, row); }
 
 bool ConfirmDropRowsPastEnd(QWidget* parent, std::initializer_list<GridEnd> grids) {
   for (const GridEnd& end : grids) {

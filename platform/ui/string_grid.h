@@ -152,13 +152,17 @@ class StringGrid : public QWidget {
   void CommitOpenEditor();
 
   // The dialog's hint of a cell, shown as its tooltip; empty: none.
-  using HintHandler = std::function<std::string(int col, int row)>;
-  void SetHintHandler(HintHandler handler) { hint_ = std::move(handler); }
+  using HintHandler = CellHint;
+  void SetHintHandler(HintHandler handler);
   std::string HintAt(int col, int row) const;
 
  signals:
-  // A cell the user picked: clicked, reached by a drag, or moved to by the
-  // keys (never a cell selected by code).
+  // The cell the user picked, once for each input that made it current: a
+  // press of any mouse button, a drag where it ends, a key, Tab out of an
+  // editor, the focus arriving other than by the mouse (which picks the
+  // current cell however it became current); a left click on the current
+  // cell picks it again. Never a cell selected by code, also not from inside
+  // a handler of this signal.
   void ClickCell(int col, int row);
   void DblClickCell(int col, int row);
   // A user's pick in a drop-down, after the cell took it (never for cells set by code).
@@ -180,7 +184,6 @@ class StringGrid : public QWidget {
   void TellCurrent(const QModelIndex& now, const QModelIndex& previous);
   void ApplyColumns();
 
-  HintHandler hint_;
   bool stretch_last_ = false;
   QPointer<QMenu> popup_;
   GridModel* model_;

@@ -954,27 +954,139 @@ TEST(GridFocus, TheCurrentCellShowsWhetherTheGridHasTheFocus) {
   }
 }
 
-// A cell reached by a drag is picked as a click picks it: once, where the
-// drag ends; a plain click still picks once.
-TEST(GridPicks, ADragPicksWhereItEnds) {
-  GridWindow shown(4, 5);
-  StringGrid* grid = shown.grid;
-  QTableView* view = grid->View();
-  std::vector<std::pair<int, int>> picked;
-  QObject::connect(grid, &StringGrid::ClickCell, [&](int col, int row) { picked.emplace_back(col, row); });
-  const auto at = [&](int col, int row) { return view->visualRect(view->model()->index(row - 1, col)).center(); };
-  const auto mouse = [&](QEvent::Type type, QPoint point, Qt::MouseButtons buttons) {
-    QMouseEvent event(type, point, view->viewport()->mapToGlobal(point), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &event);
+// What the user makes current is picked once for each input, whatever
+// made it so: a press of any button, a drag where it ends, a left click on
+// the current cell, a key, Tab out of an editor, the focus arriving other
+// than by the mouse. What the handler is told is the cell made current; a
+// cell selected by code, also from inside the handler, is no pick.
+class GridPicks : public testing::Test {
+ protected:
+  using Cell = std::pair<int, int>;
+
+  GridPicks() : shown(4, 5), grid(shown.grid), view(grid->View()) {
+    QObject::connect(grid, &StringGrid::ClickCell, [this](int col, int row) {
+      picked.emplace_back(col, row);
+      if (on_pick) on_pick(col, row);
+    });
+  }
+
+  QPoint At(int col, int row) const { return view->visualRect(view->model()->index(row - 1, col)).center(); }
+  void Mouse(QEvent::Type type, Qt::MouseButton button, QPoint point) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, point, view->viewport()->mapToGlobal(point), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, Qt::NoModifier);
+    // Through the application, as the mouse comes: a press gives the focus.
+    QApplication::instance()->notify(view->viewport(), &event);
+    QApplication::processEvents();
+  }
+  void Click(Qt::MouseButton button, int col, int row) {
+    Mouse(QEvent::MouseButtonPress, button, At(col, row));
+    Mouse(QEvent::MouseButtonRelease, button, At(col, row));
+  }
+  Cell Current() const { return {grid->SelectedCol(), grid->SelectedRow()}; }
+  std::vector<Cell> Taken() { return std::exchange(picked, {}); }
+
+  GridWindow shown;
+  StringGrid* grid;
+  QTableView* view;
+  std::vector<Cell> picked;
+  std::function<void(int, int)> on_pick;
+};
+
+TEST_F(GridPicks, APressOfAnyButtonPicksWhatItMakesCurrent) {
+  for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    grid->SelectCell(1, 1);
+    shown.line->setFocus(Qt::MouseFocusReason);
+    Taken();
+    Click(button, 2, 3);
+    EXPECT_EQ(Current(), Cell(2, 3)) << button;
+    EXPECT_EQ(Taken(), std::vector<Cell>{Cell(2, 3)}) << button;
+    // Again on the current cell: only a left click picks it again.
+    Click(button, 2, 3);
+    EXPECT_EQ(Taken(), button == Qt::LeftButton ? std::vector<Cell>{Cell(2, 3)} : std::vector<Cell>{}) << button;
+    // A click on the fixed column makes its row's first free cell current: that is what is told.
+    Click(button, 0, 4);
+    EXPECT_EQ(Current(), Cell(1, 4)) << button;
+    EXPECT_EQ(Taken(), std::vector<Cell>{Cell(1, 4)}) << button;
+  }
+}
+
+TEST_F(GridPicks, ADragPicksWhereItStartsAndWhereItEnds) {
+  grid->SelectCell(3, 5);
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, At(2, 1));
+  EXPECT_EQ(Taken(), std::vector<Cell>{Cell(2, 1)}) << "pressed";
+  Mouse(QEvent::MouseMove, Qt::LeftButton, At(2, 2));
+  Mouse(QEvent::MouseMove, Qt::LeftButton, At(2, 3));
+  EXPECT_EQ(Taken(), std::vector<Cell>{}) << "on the way";
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, At(2, 3));
+  EXPECT_EQ(Current(), Cell(2, 3));
+  EXPECT_EQ(Taken(), std::vector<Cell>{Cell(2, 3)}) << "released";
+  // Dragged away and back: a click on the current cell, picked once.
+  Mouse(QEvent::MouseButtonPress, Qt::LeftButton, At(2, 3));
+  Mouse(QEvent::MouseMove, Qt::LeftButton, At(2, 4));
+  Mouse(QEvent::MouseMove, Qt::LeftButton, At(2, 3));
+  Mouse(QEvent::MouseButtonRelease, Qt::LeftButton, At(2, 3));
+  EXPECT_EQ(Taken(), std::vector<Cell>{Cell(2, 3)}) << "back where it was";
+}
+
+TEST_F(GridPicks, KeysAndTheFocusArrivingPickOnceAndCodeNever) {
+  grid->SelectCell(2, 2);
+  EXPECT_EQ(Taken(), std::vector<Cell>{}) << "by code";
+  // The focus arriving by the keys or by the window's code picks the
+  // current cell, however it became current; coming back to the window does not.
+  const struct {
+    Qt::FocusReason reason;
+    bool picks;
+  } kArrivals[] = {{Qt::TabFocusReason, true},         {Qt::BacktabFocusReason, true},
+                   {Qt::OtherFocusReason, true},       {Qt::ShortcutFocusReason, true},
+                   {Qt::ActiveWindowFocusReason, false}, {Qt::PopupFocusReason, false},
+                   {Qt::MouseFocusReason, false}};
+  for (const auto& arrival : kArrivals) {
+    shown.line->setFocus(Qt::TabFocusReason);
+    Taken();
+    view->setFocus(arrival.reason);
+    QApplication::processEvents();
+    EXPECT_EQ(Taken(), arrival.picks ? std::vector<Cell>{Cell(2, 2)} : std::vector<Cell>{}) << arrival.reason;
+  }
+
+  // A handler that selects a cell of its own grid is told once, for the
+  // cell the user reached.
+  on_pick = [this](int col, int row) {
+    if (row < 5) grid->SelectCell(col, row + 1);
+  };
+  const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, k, modifiers);
+    QApplication::sendEvent(QApplication::focusWidget(), &press);
     QApplication::processEvents();
   };
-  mouse(QEvent::MouseButtonPress, at(2, 1), Qt::LeftButton);
-  mouse(QEvent::MouseMove, at(2, 3), Qt::LeftButton);
-  mouse(QEvent::MouseButtonRelease, at(2, 3), Qt::NoButton);
-  EXPECT_EQ(std::pair(grid->SelectedCol(), grid->SelectedRow()), std::pair(2, 3));
-  EXPECT_EQ(picked, (std::vector<std::pair<int, int>>{{2, 3}})) << "dragged";
-  picked.clear();
-  mouse(QEvent::MouseButtonPress, at(3, 4), Qt::LeftButton);
-  mouse(QEvent::MouseButtonRelease, at(3, 4), Qt::NoButton);
-  EXPECT_EQ(picked, (std::vector<std::pair<int, int>>{{3, 4}})) << "clicked";
+  key(Qt::Key_Down);
+  EXPECT_EQ(Taken(), std::vector<Cell>{Cell(2, 3)});
+  EXPECT_EQ(Current(), Cell(2, 4)) << "where the handler put it";
+  Click(Qt::LeftButton, 3, 1);
+  EXPECT_EQ(Taken(), std::vector<Cell>{Cell(3, 1)});
+  on_pick = nullptr;
+
+  key(Qt::Key_Tab);
+  EXPECT_EQ(Taken(), std::vector<Cell>{Cell(1, 3)}) << "Tab";
+  key(Qt::Key_Right);
+  key(Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(Taken(), (std::vector<Cell>{Cell(2, 3), Cell(1, 1)})) << "arrows and Ctrl+Home";
+  key(Qt::Key_Left);
+  EXPECT_EQ(Taken(), std::vector<Cell>{}) << "nowhere to go";
+
+  // Tab out of an open editor picks the cell it reaches, once; Enter in it picks nothing.
+  grid->SelectCell(2, 4);
+  const QModelIndex cell = view->model()->index(3, 2);
+  for (const int k : {Qt::Key_Return, Qt::Key_Tab}) {
+    view->edit(cell);
+    QWidget* editor = view->indexWidget(cell);
+    ASSERT_NE(editor, nullptr);
+    QApplication::processEvents();
+    Taken();
+    QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
+    QApplication::sendEvent(editor, &press);
+    QApplication::processEvents();
+    EXPECT_EQ(Taken(), k == Qt::Key_Tab ? std::vector<Cell>{Cell(3, 4)} : std::vector<Cell>{}) << k;
+    EXPECT_TRUE(view->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == view) << k;
+  }
 }
