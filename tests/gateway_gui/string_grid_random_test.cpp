@@ -73,8 +73,9 @@ constexpr int kStartRows = 5;
 // model and selection model given the same calls (so that rows and columns
 // removed move the current cell as Qt moves it), the grid's rules of
 // string_grid.h written out here, and a plain QTableView set up from them for
-// the widths and the hidden columns. It follows the keys, clicks and focus
-// that reach the grid's table, as events, before the table sees them. Where it
+// the widths and the hidden columns. It follows the keys, presses of every
+// mouse button and focus that reach the grid's table, as events, before the
+// table sees them, and the picks each should tell. Where it
 // cannot follow (typing, Space, Page Up and Page Down, a click on a check-box
 // column) it takes the grid's current cell after the call, once it has
 // checked that the cell keeps the rules.
@@ -85,6 +86,7 @@ class Oracle : public QObject {
     columns_.resize(static_cast<std::size_t>(model_.columnCount()));
     if (!columns_.empty()) columns_[0].editor = ColumnEditor::kReadOnly;  // as a new grid's
     qApp->installEventFilter(this);
+    QObject::connect(grid, &StringGrid::ClickCell, this, [this](int col, int row) { picked_.emplace_back(col, row); });
   }
 
   // The calls, as the grid takes them. DeleteRow, InsertRow, Reset,
@@ -143,11 +145,25 @@ class Oracle : public QObject {
 
   // Around each call: what the oracle could not follow in it is taken from
   // the grid at its end.
-  void BeginCall() { unfollowed_.reset(); }
+  void BeginCall() {
+    unfollowed_.reset();
+    picked_.clear();
+    expected_picks_.clear();
+  }
   void EndCall() {
+    const bool followed = !unfollowed_;
     if (unfollowed_) TakeTheGridsCurrentCell();
     unfollowed_.reset();
     KeepTheColumnRule();
+    if (followed && picked_ != expected_picks_) {
+      broken_rules_.push_back("picks: " + testing::PrintToString(picked_) + ", expected " +
+                              testing::PrintToString(expected_picks_));
+    }
+    for (const auto& [col, row] : picked_) {
+      if (!IsFree(col) || row < 1 || row > DataRows()) {
+        broken_rules_.push_back("a pick of " + testing::PrintToString(std::pair(col, row)) + ", not a free cell");
+      }
+    }
   }
 
   // Where the grid, its model and its table (on_screen: shown) differ from
@@ -213,14 +229,39 @@ class Oracle : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (!grid_->HasView() || unfollowed_) return false;
     QTableView* view = grid_->View();
-    if (watched == view && event->type() == QEvent::FocusIn) {
-      FocusIn(static_cast<QFocusEvent*>(event)->reason());
+    const bool on_table = watched == view || watched == view->viewport();
+    if (!on_table && event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut) return false;
+    const std::pair<int, int> before = on_table ? Current() : std::pair(-1, 0);
+    const auto expect_pick_if_moved = [&](bool anyway) {
+      if (!unfollowed_ && Current().first >= 0 && (Current() != before || anyway)) expected_picks_.push_back(Current());
+    };
+    if (event->type() == QEvent::FocusOut && view->isAncestorOf(qobject_cast<QWidget*>(watched))) {
+      from_editor_ = true;  // the table takes the focus back as its editor closes: part of that input
+    } else if (watched == view && event->type() == QEvent::FocusIn) {
+      const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+      FocusIn(reason);
+      if (!std::exchange(from_editor_, false) && reason != Qt::MouseFocusReason) {
+        expect_pick_if_moved(reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+                             reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason);
+      }
+    } else if (event->type() == QEvent::FocusIn) {
+      from_editor_ = false;
     } else if (watched == view && event->type() == QEvent::KeyPress) {
       Key(*static_cast<QKeyEvent*>(event));
+      expect_pick_if_moved(false);
     } else if (watched == view->viewport() &&
                (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+      // Any button makes the cell under it current.
       const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() == Qt::LeftButton) Press(view->indexAt(mouse->position().toPoint()));
+      pressed_at_ = view->indexAt(mouse->position().toPoint());
+      if (event->type() == QEvent::MouseButtonPress) Press(pressed_at_);
+      press_picked_ = !unfollowed_ && Current() != before && Current().first >= 0;
+      expect_pick_if_moved(false);
+    } else if (watched == view->viewport() && event->type() == QEvent::MouseButtonRelease) {
+      // A left click whose press picked nothing picks the current cell again.
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const QModelIndex at = view->indexAt(mouse->position().toPoint());
+      expect_pick_if_moved(mouse->button() == Qt::LeftButton && at.isValid() && at == pressed_at_ && !press_picked_);
     }
     return false;
   }
@@ -468,6 +509,12 @@ class Oracle : public QObject {
   int fixed_ = 0;
   std::optional<Unfollowed> unfollowed_;
   std::vector<std::string> broken_rules_;
+  // The picks the grid told in a call, and those the oracle expects.
+  std::vector<std::pair<int, int>> picked_;
+  std::vector<std::pair<int, int>> expected_picks_;
+  QPersistentModelIndex pressed_at_;
+  bool press_picked_ = false;
+  bool from_editor_ = false;
   // PlainColumns' last answer, and the columns it was for.
   std::vector<int> plain_key_;
   std::vector<std::string> plain_columns_;
@@ -629,7 +676,7 @@ void CloseAnyEditor(Side& side) {
   QCoreApplication::processEvents();
 }
 
-void Mouse(Side& side, int col, int row, bool twice) {
+void Mouse(Side& side, int col, int row, bool twice, Qt::MouseButton button) {
   QTableView* view = side.grid->View();
   const QModelIndex index = view->model()->index(row - 1, col);
   if (!index.isValid() || view->isColumnHidden(col)) return;
@@ -638,9 +685,10 @@ void Mouse(Side& side, int col, int row, bool twice) {
   std::vector<QEvent::Type> types = {QEvent::MouseButtonPress, QEvent::MouseButtonRelease};
   if (twice) types.insert(types.end(), {QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease});
   for (const QEvent::Type type : types) {
-    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &event);
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
+    // Through the application, as the mouse comes: a press gives the focus.
+    QApplication::instance()->notify(view->viewport(), &event);
   }
   QCoreApplication::processEvents();
   side.Note("after the mouse " + side.Focus());
@@ -661,7 +709,7 @@ class Random {
 Call RandomCall(Random& random, const StringGrid& like, bool interactive) {
   const int cols = like.ColCount();
   const int rows = like.RowCount();
-  const int pick = random.Upto(interactive ? 25 : 19);
+  const int pick = random.Upto(interactive ? 26 : 19);
   switch (pick) {
     case 0: {
       const int count = random.Upto(6);
@@ -849,13 +897,36 @@ Call RandomCall(Random& random, const StringGrid& like, bool interactive) {
               },
               true};
     }
-    default: {  // 24, 25: a click or a double click on a cell
+    case 26: {  // the focus out of the grid and back, each for some reason
+      static const std::pair<const char*, Qt::FocusReason> kReasons[] = {
+          {"Tab", Qt::TabFocusReason},     {"Backtab", Qt::BacktabFocusReason},
+          {"code", Qt::OtherFocusReason},  {"window", Qt::ActiveWindowFocusReason},
+          {"menu", Qt::PopupFocusReason},  {"mouse", Qt::MouseFocusReason},
+          {"shortcut", Qt::ShortcutFocusReason},
+      };
+      const auto out = kReasons[random.Upto(static_cast<int>(std::size(kReasons)) - 1)];
+      const auto in = kReasons[random.Upto(static_cast<int>(std::size(kReasons)) - 1)];
+      const bool to_before = random.Coin();
+      return {std::string("focus out by ") + out.first + " to " + (to_before ? "before" : "after") + ", in by " +
+                  in.first,
+              [=](Side& s) {
+                (to_before ? s.before : s.after)->setFocus(out.second);
+                s.grid->setFocus(in.second);
+                QCoreApplication::processEvents();
+                s.Note("focus back at " + s.Focus());
+              },
+              true};
+    }
+    default: {  // 24, 25: a click or a double click on a cell, with any button
       const int col = random.Between(0, std::max(cols - 1, 0));
       const int row = random.Between(1, std::max(rows - 1, 1));
       const bool twice = pick == 25;
-      return {std::string(twice ? "double click " : "click ") + Side::Cell(col, row),
-              [col, row, twice](Side& s) {
-                Mouse(s, col, row, twice);
+      static const std::pair<const char*, Qt::MouseButton> kButtons[] = {
+          {"", Qt::LeftButton}, {"right ", Qt::RightButton}, {"middle ", Qt::MiddleButton}};
+      const auto [button_name, button] = kButtons[random.Upto(2)];
+      return {std::string(button_name) + (twice ? "double click " : "click ") + Side::Cell(col, row),
+              [col, row, twice, button](Side& s) {
+                Mouse(s, col, row, twice, button);
                 PressOnFocus(Qt::Key_Escape, Qt::NoModifier);
                 CloseAnyEditor(s);
               },
