@@ -165,8 +165,13 @@ bool GridView::Input(const QModelIndex& since, const std::function<bool()>& run)
   }
   const QModelIndex now = currentIndex();
   if (!now.isValid() || (now == before && !pick)) return false;
-  emit Picked(now);
+  Tell(now);
   return true;
+}
+
+void GridView::Tell(const QModelIndex& cell) {
+  ++picks_;
+  emit Picked(cell);
 }
 
 void GridView::keyPressEvent(QKeyEvent* event) {
@@ -201,22 +206,32 @@ void GridView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
 // without scrolling. The focus arriving by the keys or from the window's
 // code (Tab, a page change) picks the current cell, so that what the window
 // shows beside the grid is what its current cell holds; coming back to the
-// window or from a menu picks only a cell made current now.
+// window or from a menu picks only a cell made current now. The pick is told
+// once the event that moved the focus is done, after what its own handlers
+// show (the page a page change shows), unless another pick came first.
 void GridView::focusInEvent(QFocusEvent* event) {
   const Qt::FocusReason reason = event->reason();
+  if (in_input_) {  // the table taking the focus back from its editor
+    QTableView::focusInEvent(event);
+    return;
+  }
+  const QPersistentModelIndex before(currentIndex());
+  QTableView::focusInEvent(event);
+  if (reason == Qt::MouseFocusReason) return;  // the press picks
+  if (!before.isValid() && !currentIndex().isValid()) {
+    const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
+    if (first.isValid()) selection_->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
+  }
+  if (!before.isValid() && currentIndex().isValid()) scrollTo(currentIndex());
   const bool arriving = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
                         reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason;
-  Input(currentIndex(), [&] {
-    const bool had_current = currentIndex().isValid();
-    QTableView::focusInEvent(event);
-    if (reason == Qt::MouseFocusReason) return false;  // the press picks
-    if (!had_current && !currentIndex().isValid()) {
-      const QModelIndex first = moveCursor(MoveNext, Qt::NoModifier);
-      if (first.isValid()) selection_->setCurrentIndex(first, QItemSelectionModel::ClearAndSelect);
-    }
-    if (!had_current && currentIndex().isValid()) scrollTo(currentIndex());
-    return arriving;
-  });
+  if (!currentIndex().isValid() || (currentIndex() == before && !arriving)) return;
+  QMetaObject::invokeMethod(
+      this,
+      [this, picks = picks_] {
+        if (picks_ == picks && hasFocus() && currentIndex().isValid()) Tell(currentIndex());
+      },
+      Qt::QueuedConnection);
 }
 
 // A press of any button makes the cell under it current, and is a pick

@@ -36,9 +36,10 @@ class GridView : public QTableView {
  signals:
   // The cell the user's input made current: a press of any mouse button, a
   // drag where it ends, a key, Tab out of an editor, or the focus arriving
-  // other than by the mouse (the current cell, however it became current).
-  // A left click on the current cell picks it again. Told once for each
-  // input, after it; never for a cell made current by code.
+  // other than by the mouse (the current cell, however it became current,
+  // told once the event that moved the focus is done). A left click on the
+  // current cell picks it again. Told once for each input, after it; never
+  // for a cell made current by code.
   void Picked(const QModelIndex& cell);
 
  protected:
@@ -56,6 +57,7 @@ class GridView : public QTableView {
   // since, or when the input says so; an input inside another is part of it.
   // True when it picked.
   bool Input(const QModelIndex& since, const std::function<bool()>& run);
+  void Tell(const QModelIndex& cell);
   void Press(QMouseEvent* event, const std::function<void()>& run);
   // Tab leaves from here: the last cell it reaches (or, backwards, the
   // first) is current, there is no cell to reach, or the grid selects rows.
@@ -66,6 +68,7 @@ class GridView : public QTableView {
   GridModel* cells_;
   GridSelection* selection_;
   bool in_input_ = false;
+  int picks_ = 0;  // told so far
   // The mouse's press: where it went down, the current cell after it, and
   // whether it picked.
   QPersistentModelIndex pressed_at_;

@@ -160,8 +160,8 @@ class StringGrid : public QWidget {
   // The cell the user picked, once for each input that made it current: a
   // press of any mouse button, a drag where it ends, a key, Tab out of an
   // editor, the focus arriving other than by the mouse (which picks the
-  // current cell however it became current); a left click on the current
-  // cell picks it again. Never a cell selected by code, also not from inside
+  // current cell however it became current, once the event that moved the
+  // focus is done); a left click on the current cell picks it again. Never a cell selected by code, also not from inside
   // a handler of this signal.
   void ClickCell(int col, int row);
   void DblClickCell(int col, int row);

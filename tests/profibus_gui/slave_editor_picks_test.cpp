@@ -255,6 +255,30 @@ TEST_F(SlaveEditorPicks, TheFocusArrivingShowsTheCurrentCell) {
       ExpectShowsItsCurrentCell(d, grid, "a page change");
       ShowPage(d, d.AdvTabSheet1);
     }
+    // Back on a page whose values list had the focus: the focus returns there.
+    const struct {
+      QWidget* page;
+      StringGrid* list;
+      StringGrid* values;
+    } kBack[] = {{d.AdvTabSheet2, d.ACG_Prm_Module, d.ACG_Prm_Values},
+                 {d.AdvTabSheet4, d.ACG_User_Prm, d.ACG_User_Prm_Values}};
+    for (const auto& back : kBack) {
+      ShowPage(d, back.page);
+      if (back.page == d.AdvTabSheet2) test_support::ClickCell(d.ACG_Sel_Prm, 1, 1);  // the module the page starts on
+      test_support::ClickCell(back.list, 2, 1);
+      // A value that is not the parameter's, so that the edit tells which was shown last.
+      test_support::ClickCell(back.values, 1, 1);
+      ASSERT_NE(back.values->Cells(0, 1), back.list->Cells(3, 1)) << U(back.values->objectName());
+      QTabBar* tabs = d.AdvPageControl1->tabBar();
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(0).center());
+      QCoreApplication::processEvents();
+      ASSERT_EQ(d.AdvPageControl1->currentWidget(), d.AdvTabSheet1);
+      QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(d.AdvPageControl1->indexOf(back.page)).center());
+      QCoreApplication::processEvents();
+      StringGrid* grid = FocusedGrid(d);
+      ASSERT_EQ(grid, back.values) << U(back.values->objectName());
+      ExpectShowsItsCurrentCell(d, grid, "back on its page");
+    }
   });
 }
 
