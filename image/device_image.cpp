@@ -6,11 +6,11 @@
 #include "core/program_state.h"
 #include "platform/file_place.h"
 #include "platform/files.h"
+#include "profibus/def_offset_file.h"
 
 namespace core {
 namespace {
 
-bool HasOffsetMap(int variant) { return variant == 4 || variant == 5 || variant == 10; }
 bool HasTableImage(int variant) { return variant == 7 || variant == 8; }
 
 // The files a write that stood left, by what they hold: "the old one", "a
@@ -82,7 +82,7 @@ void ConfigStore::BuildDeviceImage() {
   }
   const int32_t master = BuildImageHeader();  // the counts above go into it
   BuildSlaveArea(static_cast<uint8_t>(master));
-  if (HasOffsetMap(v)) BuildOffsetMap();
+  if (profibus::HasDefOffset(v)) BuildOffsetMap();
 
   std::vector<uint8_t> image;
   image.reserve(g_image_header.size() + g_slave_area.size());
@@ -108,7 +108,7 @@ void ConfigStore::WriteDeviceImageFiles() const {
   };
   files.push_back({bin / "bank.bin", bytes(g_image)});
   const int v = context_.variant;
-  if (HasOffsetMap(v) && !g_offset_map.empty()) files.push_back({bin / "bank2.bin", bytes(g_offset_map)});
+  if (profibus::HasDefOffset(v) && !g_offset_map.empty()) files.push_back({bin / "bank2.bin", bytes(g_offset_map)});
   if (HasTableImage(v) && !g_table_image.empty()) files.push_back({bin / "bank2.bin", bytes(g_table_image)});
   platform::WriteFilesAtomic(files);
 }
