@@ -6,28 +6,29 @@
 #include "core/program_state.h"
 #include "platform/file_place.h"
 #include "platform/files.h"
+#include "profibus/def_offset_file.h"
 
 namespace core {
 namespace {
 
-bool HasOffsetMap(int variant) { return variant == 4 || variant == 5 || variant == 10; }
 bool HasTableImage(int variant) { return variant == 7 || variant == 8; }
 
-// What each file of a pair the clean-up could not put back holds ("<path>" is
-// new, "<path>" is as it was), so the two are not taken to the device together.
-std::string WhatEachHolds(const platform::PartWrittenFileError& error) {
-  using Holds = platform::PartWrittenFileError::Holds;
+// The files a write that stood left, by what they hold: "the old one", "a
+// second name of the new one", or both.
+std::string WhatStays(const platform::LeftOverFileError& error) {
+  using What = platform::LeftOverFile::Holds;
+  const auto count = [&](What what) {
+    return std::count_if(error.left_over().begin(), error.left_over().end(),
+                         [&](const auto& file) { return file.holds == what; });
+  };
   std::string text;
-  for (const auto& [path, holds, kept] : error.targets()) {
-    if (!text.empty()) text += ", ";
-    text += "\"" + path.string() + "\" ";
-    text += holds == Holds::kNew        ? "is new"
-            : holds == Holds::kAsBefore ? "is as it was"
-            : holds == Holds::kMissing  ? "is missing"
-                                        : "is an empty file where none was";
-    if (!kept.empty()) text += " and its old file is kept as \"" + kept.string() + "\"";
+  const auto add = [&](const std::string& part) { text += (text.empty() ? "" : " and ") + part; };
+  if (const auto old = count(What::kOldFile)) add(old == 1 ? "the old one" : "the old ones");
+  if (const auto names = count(What::kSecondName)) {
+    add(names == 1 ? "a second name of the new one" : "second names of the new ones");
   }
-  return text;
+  if (text.empty()) text = "a file it no longer needs";
+  return text + (error.left_over().size() == 1 ? " was" : " were");
 }
 
 // Clears the network read for one composition, also when it stops.
@@ -81,7 +82,7 @@ void ConfigStore::BuildDeviceImage() {
   }
   const int32_t master = BuildImageHeader();  // the counts above go into it
   BuildSlaveArea(static_cast<uint8_t>(master));
-  if (HasOffsetMap(v)) BuildOffsetMap();
+  if (profibus::HasDefOffset(v)) BuildOffsetMap();
 
   std::vector<uint8_t> image;
   image.reserve(g_image_header.size() + g_slave_area.size());
@@ -107,7 +108,7 @@ void ConfigStore::WriteDeviceImageFiles() const {
   };
   files.push_back({bin / "bank.bin", bytes(g_image)});
   const int v = context_.variant;
-  if (HasOffsetMap(v) && !g_offset_map.empty()) files.push_back({bin / "bank2.bin", bytes(g_offset_map)});
+  if (profibus::HasDefOffset(v) && !g_offset_map.empty()) files.push_back({bin / "bank2.bin", bytes(g_offset_map)});
   if (HasTableImage(v) && !g_table_image.empty()) files.push_back({bin / "bank2.bin", bytes(g_table_image)});
   platform::WriteFilesAtomic(files);
 }
@@ -122,15 +123,11 @@ std::optional<std::string> UpdateDeviceImages(ConfigStore& store, bool configura
   try {
     store.WriteDeviceImageFiles();
   } catch (const platform::LeftOverFileError& error) {
-    const char* what_stays = error.step() == "remove" ? "the old one" : "a temporary file";
-    return "The device image was written, but " + std::string(what_stays) + " was not removed: " + error.what();
+    return "The device image was written, but " + WhatStays(error) + " not removed: " + error.what();
   } catch (const platform::PartWrittenFileError& error) {
-    const auto& targets = error.targets();
-    const bool any_new = std::any_of(targets.begin(), targets.end(), [](const auto& target) {
-      return target.holds == platform::PartWrittenFileError::Holds::kNew;
-    });
-    return std::string(any_new ? "The device image was written only in part: " : "The device image was not written: ") +
-           WhatEachHolds(error) + ": " + error.what();
+    return std::string(error.AnyNew() ? "The device image was written only in part: "
+                                      : "The device image was not written: ") +
+           error.what();
   } catch (const platform::FileError& error) {
     return "The device image was not written: " + std::string(error.what());
   }

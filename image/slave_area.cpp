@@ -7,6 +7,7 @@
 #include "image/device_image.h"
 #include "platform/file_place.h"
 #include "platform/files.h"
+#include "profibus/def_offset_file.h"
 #include "profibus/network_files.h"
 #include "profibus/slave_rebuild.h"
 
@@ -100,7 +101,7 @@ const StoreNetwork& ConfigStore::Network() {
 
 void ConfigStore::BuildSlaveArea(uint8_t master) {
   const int v = context_.variant;
-  const bool offset_slaves = v == 4 || v == 5 || v == 10;
+  const bool offset_slaves = profibus::HasDefOffset(v);
   g_offset_slaves.clear();
   for (std::size_t a = 0; a < kStationCount; ++a) {
     g_station_table[a] = Station_Entry{};

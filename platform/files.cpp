@@ -10,6 +10,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/file_place.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -18,15 +19,57 @@ using Holds = PartWrittenFileError::Holds;
 
 namespace {
 
+using What = LeftOverFile::Holds;
+
+std::string QuotedPath(const fs::path& path) { return Quoted(path.string()); }
+
+std::string WhatItHolds(const LeftOverFile& file) {
+  switch (file.holds) {
+    case What::kTemporary:
+      return "a temporary file for " + QuotedPath(file.target);
+    case What::kOldFile:
+      return "the old file of " + QuotedPath(file.target);
+    case What::kSecondName:
+      return "a second name of " + QuotedPath(file.target);
+    case What::kEmpty:
+      return file.path == file.target ? "an empty file where none was" : "an empty file";
+    case What::kNewFile:
+      break;
+  }
+  return "a new file where none was";
+}
+
+// The file in quotation marks and, when it is left over, what it holds.
+std::string Named(const fs::path& path, const std::vector<LeftOverFile>& left_over) {
+  const auto it = std::find_if(left_over.begin(), left_over.end(), [&](const auto& file) { return file.path == path; });
+  return QuotedPath(path) + (it == left_over.end() ? "" : " (" + WhatItHolds(*it) + ")");
+}
+
 std::string Describe(const fs::path& path, int error_number, const std::string& step,
-                     const std::vector<fs::path>& left_over) {
-  std::string text = "Cannot " + step + " \"" + path.string() + "\"";
+                     const std::vector<LeftOverFile>& left_over) {
+  std::string text = "Cannot " + step + " " + Named(path, left_over);
   if (error_number != 0) text += ": " + std::string(std::strerror(error_number));
   const char* separator = "; left over: ";
-  for (const fs::path& file : left_over) {
-    if (file == path) continue;
-    text += separator + ("\"" + file.string() + "\"");
+  for (const LeftOverFile& file : left_over) {
+    if (file.path == path) continue;
+    text += separator + Named(file.path, left_over);
     separator = ", ";
+  }
+  return text;
+}
+
+// What each target of a pair the clean-up could not put back holds ("<path>"
+// is new, "<path>" is as it was), so the files are not taken for a pair.
+std::string WhatEachHolds(const std::vector<PartWrittenFileError::Target>& targets) {
+  std::string text;
+  for (const auto& [path, holds, kept] : targets) {
+    if (!text.empty()) text += ", ";
+    text += QuotedPath(path) + " ";
+    text += holds == Holds::kNew        ? "is new"
+            : holds == Holds::kAsBefore ? "is as it was"
+            : holds == Holds::kMissing  ? "is missing"
+                                        : "is an empty file where none was";
+    if (!kept.empty()) text += " and its old file is kept as " + QuotedPath(kept);
   }
   return text;
 }
@@ -69,16 +112,26 @@ std::vector<std::string> List(const fs::path& folder, bool folders) {
 
 }  // namespace
 
-FileError::FileError(fs::path path, int error_number, std::string step, std::vector<fs::path> left_over)
-    : std::runtime_error(Describe(path, error_number, step, left_over)),
+FileError::FileError(fs::path path, int error_number, std::string step, std::vector<LeftOverFile> left_over)
+    : FileError("", std::move(path), error_number, std::move(step), std::move(left_over)) {}
+
+FileError::FileError(std::string lead, fs::path path, int error_number, std::string step,
+                     std::vector<LeftOverFile> left_over)
+    : std::runtime_error(lead + Describe(path, error_number, step, left_over)),
       path_(std::move(path)),
       error_number_(error_number),
       step_(std::move(step)),
       left_over_(std::move(left_over)) {}
 
 PartWrittenFileError::PartWrittenFileError(fs::path path, int error_number, std::string step,
-                                           std::vector<fs::path> left_over, std::vector<Target> targets)
-    : FileError(std::move(path), error_number, std::move(step), std::move(left_over)), targets_(std::move(targets)) {}
+                                           std::vector<LeftOverFile> left_over, std::vector<Target> targets)
+    : FileError(WhatEachHolds(targets) + ": ", std::move(path), error_number, std::move(step), std::move(left_over)),
+      targets_(std::move(targets)) {}
+
+bool PartWrittenFileError::AnyNew() const {
+  return std::any_of(targets_.begin(), targets_.end(),
+                     [](const Target& target) { return target.holds == Holds::kNew; });
+}
 
 namespace {
 
@@ -158,17 +211,23 @@ bool Removed(std::string_view step, const fs::path& target, const std::string& f
 
 // Files a clean-up could not remove, with the error of the first.
 struct LeftOver {
-  std::vector<fs::path> files;
+  std::vector<LeftOverFile> files;
   int error_number = 0;
 
-  void Add(const std::string& file, int err) {
+  void Add(const std::string& file, int err, What holds, const fs::path& target) {
     if (files.empty()) error_number = err;
-    files.emplace_back(file);
+    files.push_back({file, holds, target});
+  }
+  // What the files left for target hold, from one kind to another.
+  void Retell(const fs::path& target, What from, What to) {
+    for (LeftOverFile& file : files) {
+      if (file.target == target && file.holds == from) file.holds = to;
+    }
   }
   // Removes a file the write made or kept; false when it stays, named.
-  bool Remove(std::string_view step, const fs::path& target, const std::string& file) {
+  bool Remove(std::string_view step, const fs::path& target, const std::string& file, What holds) {
     if (Removed(step, target, file)) return true;
-    Add(file, errno);
+    Add(file, errno, holds, target);
     return false;
   }
 };
@@ -219,7 +278,7 @@ std::string WriteTemporary(const fs::path& target, std::string_view bytes) {
   check(closed && !Injected("close", target), "close");
   if (step != nullptr) {
     LeftOver left;
-    left.Remove("remove temporary", target, temp);
+    left.Remove("remove temporary", target, temp, What::kTemporary);
     throw FileError(target, err, step, std::move(left.files));
   }
   return temp;
@@ -261,7 +320,7 @@ Failure KeepAside(const fs::path& target, Step& step, LeftOver& left) {
   step.linked = freed && !Injected("link", target) && ::link(target.c_str(), step.kept.c_str()) == 0;
   if (!step.linked && (Injected("move aside", target) || ::rename(target.c_str(), step.kept.c_str()) != 0)) {
     const Failure failure = Failed("move aside");
-    if (!freed) left.Add(step.kept, failure.error_number);
+    if (!freed) left.Add(step.kept, failure.error_number, What::kEmpty, target);  // the reserved name
     step.kept.clear();
     return failure;
   }
@@ -283,7 +342,8 @@ Failure FillFree(const fs::path& target, Step& step, LeftOver& left) {
   // Without that rename (FUSE, NFS, older kernels) a link, which a file there fails too.
   if (!Injected("link new", target) && ::link(step.temp.c_str(), target.c_str()) == 0) {
     step.made = step.installed = true;
-    left.Remove("remove temporary", target, step.temp);  // named if it stays: the new file stands all the same
+    // Named if it stays: the new file stands all the same.
+    left.Remove("remove temporary", target, step.temp, What::kSecondName);
     step.temp.clear();
     return {};
   }
@@ -311,7 +371,7 @@ void WriteFileAtomic(const fs::path& target, std::string_view bytes) {
   if (!Rename(temp, target)) {
     const int err = errno;
     LeftOver left;
-    left.Remove("remove temporary", target, temp);
+    left.Remove("remove temporary", target, temp, What::kTemporary);
     throw FileError(target, err, "replace", std::move(left.files));
   }
   FsyncFolder(target.parent_path());
@@ -327,17 +387,22 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
       const Step& step = steps[i];
       const fs::path& target = files[i].target;
       PartWrittenFileError::Target now{target, Holds::kAsBefore, {}};
-      if (!step.temp.empty()) left.Remove("remove temporary", target, step.temp);
+      if (!step.temp.empty()) left.Remove("remove temporary", target, step.temp, What::kTemporary);
       if (!step.kept.empty() && step.linked && !step.installed) {
-        left.Remove("remove kept", target, step.kept);  // the target never left the old file
+        left.Remove("remove kept", target, step.kept, What::kSecondName);  // the target never left the old file
       } else if (!step.kept.empty()) {
         if (Injected("put back", target) || ::rename(step.kept.c_str(), target.c_str()) != 0) {
-          left.Add(step.kept, errno);  // the old file stays there, not lost
+          left.Add(step.kept, errno, What::kOldFile, target);  // the old file stays there, not lost
           now.holds = step.installed ? Holds::kNew : Holds::kMissing;
           now.kept = step.kept;
         }
-      } else if (step.made && !left.Remove("remove new", target, target.string())) {
-        now.holds = step.installed ? Holds::kNew : Holds::kEmpty;
+      } else if (step.made) {
+        if (left.Remove("remove new", target, target.string(), step.installed ? What::kNewFile : What::kEmpty)) {
+          // A name a link left is now the new bytes' only one.
+          left.Retell(target, What::kSecondName, What::kTemporary);
+        } else {
+          now.holds = step.installed ? Holds::kNew : Holds::kEmpty;
+        }
       }
       outcome.push_back(std::move(now));
     }
@@ -396,15 +461,12 @@ void WriteFilesAtomic(std::span<const FileBytes> files) {
     if (failure.step != nullptr) fail(target, failure.error_number, failure.step);
   }
   for (std::size_t i = 0; i < files.size(); ++i) {
-    if (!steps[i].kept.empty()) left.Remove("remove kept", files[i].target, steps[i].kept);
+    if (!steps[i].kept.empty()) left.Remove("remove kept", files[i].target, steps[i].kept, What::kOldFile);
   }
   FsyncFolders(files);
   if (!left.files.empty()) {
-    const fs::path first = left.files.front();
-    // An old file kept aside, else a second name of a new file, left by a link.
-    const bool kept = std::any_of(steps.begin(), steps.end(), [&](const Step& step) { return step.kept == first; });
-    const char* step = kept ? "remove" : "remove temporary";
-    throw LeftOverFileError(first, left.error_number, step, std::move(left.files));
+    const fs::path first = left.files.front().path;
+    throw LeftOverFileError(first, left.error_number, "remove", std::move(left.files));
   }
 }
 

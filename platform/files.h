@@ -14,35 +14,56 @@
 
 namespace platform {
 
+// A file a write left beside its targets because its clean-up could not
+// remove it or put it back, and what it holds.
+struct LeftOverFile {
+  enum class Holds {
+    kTemporary,   // the new bytes for target, or a part of them, never put there
+    kOldFile,     // target's old file, kept aside
+    kSecondName,  // a second name (a hard link) of the file at target
+    kEmpty,       // an empty file the write made: a reserved name, or target itself where none was
+    kNewFile,     // target itself, new where none was
+  };
+  std::filesystem::path path;
+  Holds holds;
+  std::filesystem::path target;
+};
+
 class FileError : public std::runtime_error {
  public:
   FileError(std::filesystem::path path, int error_number, std::string step,
-            std::vector<std::filesystem::path> left_over = {});
+            std::vector<LeftOverFile> left_over = {});
   const std::filesystem::path& path() const { return path_; }
   int error_number() const { return error_number_; }
   const std::string& step() const { return step_; }
-  // Files the clean-up after the failure could not remove or put back (a
-  // temporary file, an old file kept aside, a new file where none was); the
-  // message names them.
-  const std::vector<std::filesystem::path>& left_over() const { return left_over_; }
+  // Files the clean-up after the failure could not remove or put back; the
+  // message names each and what it holds.
+  const std::vector<LeftOverFile>& left_over() const { return left_over_; }
+
+ protected:
+  // The message begins with lead.
+  FileError(std::string lead, std::filesystem::path path, int error_number, std::string step,
+            std::vector<LeftOverFile> left_over);
 
  private:
   std::filesystem::path path_;
   int error_number_;
   std::string step_;
-  std::vector<std::filesystem::path> left_over_;
+  std::vector<LeftOverFile> left_over_;
 };
 
 // WriteFilesAtomic wrote every file, but a file it no longer needs could not
-// be removed: an old file kept aside (step "remove") or a second name of a new
-// file (step "remove temporary"). path() is the first, left_over() every one.
+// be removed (step "remove"): an old file kept aside, or a second name of a
+// new file. path() is the first, left_over() every one.
 class LeftOverFileError : public FileError {
  public:
   using FileError::FileError;
 };
 
 // WriteFilesAtomic failed and its clean-up could not put every target back.
-// targets() says, for every target in the order given, what it holds now.
+// targets() says, for every target in the order given, what it holds now, and
+// the message begins with it ("<path>" is new and its old file is kept as
+// "<kept>", "<path>" is as it was: Cannot ...).
 class PartWrittenFileError : public FileError {
  public:
   enum class Holds {
@@ -58,8 +79,10 @@ class PartWrittenFileError : public FileError {
   };
 
   PartWrittenFileError(std::filesystem::path path, int error_number, std::string step,
-                       std::vector<std::filesystem::path> left_over, std::vector<Target> targets);
+                       std::vector<LeftOverFile> left_over, std::vector<Target> targets);
   const std::vector<Target>& targets() const { return targets_; }
+  // Whether a target holds its new file: the write went through in part.
+  bool AnyNew() const;
 
  private:
   std::vector<Target> targets_;
@@ -96,12 +119,13 @@ struct FileBytes {
 // its step the one that failed ("examine", "create", "set the mode of",
 // "write", "flush", "close", "reserve", "move aside", "fill", "link", "claim"
 // or "replace"). No old file is lost: a file the clean-up could not remove or
-// put back stays and is named in left_over(), and where a target is left not
+// put back stays and is named in left_over() with what it holds (a temporary
+// file, an old file, a second name of a target), and where a target is left not
 // as it was (new, or missing with its old file kept under another name) the
 // error is a PartWrittenFileError. The clean-up removes only files this write
 // made, as long as no other program replaces a target while it runs.
 // When every new file stands but a file the write no longer needs cannot be
-// removed, LeftOverFileError names it.
+// removed (an old file, a second name of a new one), LeftOverFileError names it.
 void WriteFilesAtomic(std::span<const FileBytes> files);
 
 // Test seam for the atomic writes: called before each system call that may

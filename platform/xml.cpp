@@ -113,6 +113,8 @@ XmlNode XmlNode::AppendChild(std::string_view name) {
   return XmlNode(node_.append_child(std::string(name).c_str()));
 }
 
+XmlNode XmlNode::AppendCopy(const XmlNode& node) { return XmlNode(node_.append_copy(node.node_)); }
+
 XmlNode XmlNode::AppendTextChild(std::string_view name, std::string_view text) {
   XmlNode child = AppendChild(name);
   child.SetText(text);

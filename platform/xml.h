@@ -58,6 +58,8 @@ class XmlNode {
   static constexpr std::size_t kMaxAttributeNames = 64;
 
   XmlNode AppendChild(std::string_view name);
+  // Appends a copy of node (of any document) with all it holds, as it stands.
+  XmlNode AppendCopy(const XmlNode& node);
   // Appends a child element holding the text.
   XmlNode AppendTextChild(std::string_view name, std::string_view text);
   void SetText(std::string_view text);

@@ -50,6 +50,8 @@ void AppendRows(XmlNode parent, const char* list, const std::vector<std::string>
 
 }  // namespace
 
+bool HasDefOffset(int variant) { return variant == 4 || variant == 5 || variant == 10; }
+
 int32_t OffsetLimit(int variant) { return variant == 5 || variant == 10 ? kDeviceNetLimit : kEtherNetIpLimit; }
 
 TSlave_DN NewSlaveDN(uint8_t id, uint16_t byte_in, uint16_t byte_out) {
@@ -105,6 +107,67 @@ XmlDocument DefOffsetDocument(const std::vector<TSlave_DN>& slaves) {
 
 void SaveDefOffset(const fs::path& file, const std::vector<TSlave_DN>& slaves) {
   DefOffsetDocument(slaves).SaveFile(file);
+}
+
+std::optional<XmlDocument> DefOffsetForSlaves(const XmlDocument& stored, std::span<const int64_t> origins,
+                                              std::size_t loaded) {
+  const std::vector<XmlNode> nodes = stored.Root().Children();
+  const auto own = [&](int64_t origin) { return origin >= 0 && static_cast<std::size_t>(origin) < nodes.size(); };
+  std::vector<bool> kept(loaded, false);
+  bool stays = true;
+  std::size_t last = 0;  // past the last slave saved that has an element
+  for (std::size_t p = 0; p < origins.size(); ++p) {
+    const int64_t origin = origins[p];
+    if (origin >= 0 && static_cast<std::size_t>(origin) < loaded) kept[static_cast<std::size_t>(origin)] = true;
+    if (p < nodes.size() && origin != static_cast<int64_t>(p)) stays = false;
+    if (own(origin)) last = p + 1;
+  }
+  for (std::size_t k = 0; k < loaded && k < nodes.size(); ++k) stays = stays && kept[k];
+  if (stays) return std::nullopt;
+  XmlDocument document;
+  XmlNode root = document.CreateRoot("Define_Offset");
+  for (std::size_t p = 0; p < last; ++p) {
+    if (own(origins[p])) {
+      root.AppendCopy(nodes[static_cast<std::size_t>(origins[p])]);
+    } else {
+      XmlNode node = root.AppendChild("Nodo_DNET");  // no row: every byte "None"
+      node.AppendChild("ByteIN");
+      node.AppendChild("ByteOUT");
+    }
+  }
+  return document;
+}
+
+void DefOffsetFollower::Load(const fs::path& file, std::size_t slaves) {
+  file_ = file;
+  stored_.reset();
+  read_error_.clear();
+  try {
+    if (!platform::IsMissing(file)) stored_ = platform::ReadFileBytes(file);
+  } catch (const platform::FileError& error) {
+    read_error_ = error.what();
+  }
+  loaded_ = slaves;
+  origins_.resize(slaves);
+  for (std::size_t k = 0; k < slaves; ++k) origins_[k] = static_cast<int64_t>(k);
+}
+
+void DefOffsetFollower::Removed(std::size_t index) {
+  if (index < origins_.size()) origins_.erase(origins_.begin() + static_cast<std::ptrdiff_t>(index));
+}
+
+std::optional<std::string> DefOffsetFollower::Rewritten() const {
+  bool moved = origins_.size() != loaded_;
+  for (std::size_t p = 0; p < origins_.size() && !moved; ++p) moved = origins_[p] != static_cast<int64_t>(p);
+  if (!moved || (!stored_ && read_error_.empty())) return std::nullopt;
+  if (!stored_) throw DefOffsetError(read_error_);
+  try {
+    const std::optional<XmlDocument> document =
+        DefOffsetForSlaves(XmlDocument::Parse(*stored_, file_.string()), origins_, loaded_);
+    return document ? std::optional(document->ToString()) : std::nullopt;
+  } catch (const platform::XmlError& error) {
+    throw DefOffsetError(error.what());
+  }
 }
 
 }  // namespace profibus

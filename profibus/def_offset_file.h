@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,9 @@ namespace profibus {
 
 inline constexpr const char* kDefOffsetFileName = "DefOffset.xml";
 inline constexpr const char* kOffsetNone = "None";
+
+// Whether the variant keeps "DefOffset.xml": 4, 5 and 10.
+bool HasDefOffset(int variant);
 
 // Positions 0..limit-1 of the gateway-side arrays can carry a slave byte:
 // 455 in variants 5 and 10, 500 in the others (variant 4).
@@ -85,5 +89,42 @@ void LoadDefOffset(const std::filesystem::path& file, std::vector<TSlave_DN>& sl
 platform::XmlDocument DefOffsetDocument(const std::vector<TSlave_DN>& slaves);
 // Written whole and atomically; throws platform::FileError, the old file kept.
 void SaveDefOffset(const std::filesystem::path& file, const std::vector<TSlave_DN>& slaves);
+
+// "DefOffset.xml" for a network saved with slaves removed or added: the
+// `Nodo_DNET` elements of stored, each as it stands, in the order of the
+// slaves saved, so that each slave keeps its own and the elements of the
+// slaves removed (and any beyond the slaves loaded) leave; a slave without
+// one before a slave with one gets an element with empty lists. origins: for
+// each slave saved, its position among the `loaded` slaves of the network
+// loaded, or -1 for one added since. Nothing when the file can stay: each
+// slave saved still finds its own element, or none, at its position and no
+// element of a slave removed stays.
+std::optional<platform::XmlDocument> DefOffsetForSlaves(const platform::XmlDocument& stored,
+                                                        std::span<const int64_t> origins, std::size_t loaded);
+
+// Keeps "DefOffset.xml" with the slaves of the network editor, whose
+// `Nodo_DNET` elements are matched to the slaves by position: told the slaves
+// loaded, each added (at the end) and each removed, it gives at OK the file
+// the network's save writes with "Net_Profi.xml".
+class DefOffsetFollower {
+ public:
+  // The file as the network loads (read now, taken apart only when needed;
+  // a missing file is none) and the slaves loaded, each at its own position.
+  void Load(const std::filesystem::path& file, std::size_t slaves);
+  void Added() { origins_.push_back(-1); }
+  void Removed(std::size_t index);
+  // The file's new text for the slaves as they stand, or nothing when it
+  // stays as it is: no file, none loaded (a variant without it), or each slave
+  // still at its own element. Throws DefOffsetError when the file must change
+  // but cannot be read or is not well-formed.
+  std::optional<std::string> Rewritten() const;
+
+ private:
+  std::filesystem::path file_;
+  std::optional<std::string> stored_;  // the bytes found at Load
+  std::string read_error_;             // why they could not be read
+  std::size_t loaded_ = 0;
+  std::vector<int64_t> origins_;  // per slave, its position at Load, -1 when added
+};
 
 }  // namespace profibus

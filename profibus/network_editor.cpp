@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <system_error>
 
 #include "core/language.h"
@@ -61,7 +63,7 @@ QFrame* NewShape(QWidget* parent, const char* name, int height) {
 }
 
 profibus::NetworkPaths ProjectPaths() {
-  return {core::g_net_profi_file, core::g_profi_opt_file, core::g_bacnet_set_access_file};
+  return {core::g_net_profi_file, core::g_profi_opt_file, core::g_bacnet_set_access_file, core::g_def_offset_file};
 }
 
 }  // namespace
@@ -168,6 +170,7 @@ void TFPROFI_Network::Set_Lang() {
 bool TFPROFI_Network::FormShow() {
   ResetTree();
   Devices.clear();
+  offsets_ = {};
   WD_Fact1 = "0x1E";
   WD_Fact2 = "0x0A";
   if (!Carica_XML()) return false;
@@ -189,6 +192,7 @@ bool TFPROFI_Network::Carica_XML() {
     Devices = std::move(network.Devices);
     WD_Fact1 = network.Options.WD_Fact1;
     WD_Fact2 = network.Options.WD_Fact2;
+    if (profibus::HasDefOffset(variant_)) offsets_.Load(core::g_def_offset_file, Devices.size());
   } catch (const profibus::NetworkFileError& error) {
     platform::ui::ErrorBox(this, error.what());
     return false;
@@ -197,7 +201,20 @@ bool TFPROFI_Network::Carica_XML() {
 }
 
 bool TFPROFI_Network::Salva_XML() {
-  return Saved([&] { profibus::SaveNetwork(ProjectPaths(), Devices, {WD_Fact1, WD_Fact2}, variant_); });
+  std::optional<std::string> def_offset;
+  try {
+    def_offset = offsets_.Rewritten();
+  } catch (const profibus::DefOffsetError& error) {
+    platform::ui::ErrorBox(this, error.what());  // nothing written: the offsets would go to other slaves
+    return false;
+  }
+  return Saved([&] {
+    try {
+      profibus::SaveNetwork(ProjectPaths(), Devices, {WD_Fact1, WD_Fact2}, variant_, def_offset);
+    } catch (const platform::LeftOverFileError& error) {
+      platform::ui::ErrorBox(this, error.what());  // every file written all the same
+    }
+  });
 }
 
 int TFPROFI_Network::Find_PROFIBUS_Slave(int32_t app_id) const { return profibus::Find_PROFIBUS_Slave(Devices, app_id); }
@@ -278,6 +295,7 @@ void TFPROFI_Network::LbButton1Click() {
     return;
   }
   Devices.push_back(std::move(device));
+  offsets_.Added();
   AddSlaveNode(Devices.back(), result->E_ID, result->E_ID_Modbus);
   TW->expandAll();
 }
@@ -299,6 +317,7 @@ void TFPROFI_Network::TWDblClick() {
 void TFPROFI_Network::LbButton3Click() {
   if (!SelectSlave()) return;
   Devices.erase(Devices.begin() + IND_NODO);  // its rules go with it
+  offsets_.Removed(static_cast<std::size_t>(IND_NODO));
   ResetTree();
   Print_Tree();
   TW->expandAll();

@@ -1,7 +1,9 @@
 // "PROFIBUS Network": the master and its slaves as a tree. Slaves are added
 // from a GSD file, modified and removed through the slave editor; OK checks
 // the addresses and writes "Net_Profi.xml", "Profi_Opt.xml" and, in variant
-// 7, "BACnet_SetAccess.xml". Every opening reloads the files.
+// 7, "BACnet_SetAccess.xml"; in variants 4, 5 and 10 also "DefOffset.xml"
+// where slaves were removed or added, so that each slave keeps its offsets.
+// Every opening reloads the files.
 #pragma once
 
 #include "platform/ui/loading_dialog.h"
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "profibus/def_offset_file.h"
 #include "profibus/device.h"
 #include "profibus/slave_editor.h"
 
@@ -110,4 +113,5 @@ class TFPROFI_Network : public platform::ui::LoadingDialog {
   TFMasterOptions* master_options_ = nullptr;
   BacnetSetAccessEditor bacnet_editor_;
   CanopenTableOpener canopen_opener_;
+  profibus::DefOffsetFollower offsets_;  // "DefOffset.xml" with the slaves
 };

@@ -421,10 +421,16 @@ Network LoadNetwork(const NetworkPaths& paths, int variant) {
 }
 
 void SaveNetwork(const NetworkPaths& paths, const std::vector<Device>& devices, const MasterOptions& options,
-                 int variant) {
-  NetProfiDocument(devices).SaveFile(paths.net_profi);
-  ProfiOptDocument(options).SaveFile(paths.profi_opt);
-  if (variant == 7) BacnetSetAccessDocument(devices).SaveFile(paths.bacnet_set_access);
+                 int variant, const std::optional<std::string>& def_offset) {
+  const std::string net_profi = NetProfiDocument(devices).ToString();
+  const std::string profi_opt = ProfiOptDocument(options).ToString();
+  const std::string bacnet = variant == 7 ? BacnetSetAccessDocument(devices).ToString() : std::string();
+  std::vector<platform::FileBytes> files = {{paths.net_profi, net_profi}, {paths.profi_opt, profi_opt}};
+  if (variant == 7) files.push_back({paths.bacnet_set_access, bacnet});
+  // Last: a clean-up that fails can leave new slaves beside old offsets, never
+  // new offsets beside the old slaves, whose next remove would shift them again.
+  if (def_offset) files.push_back({paths.def_offset, *def_offset});
+  platform::WriteFilesAtomic(files);
 }
 
 }  // namespace profibus

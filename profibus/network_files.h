@@ -87,11 +87,12 @@ platform::FilePlace SlavePlace(const platform::FilePlace& file, std::size_t inde
 // Index of the first slave with that address, or -1.
 int Find_PROFIBUS_Slave(const std::vector<Device>& devices, int32_t app_id);
 
-// The three files of a project together, in the editor's order.
+// The files of a project together, in the editor's order.
 struct NetworkPaths {
   std::filesystem::path net_profi;          // "Net_Profi.xml"
   std::filesystem::path profi_opt;          // "Profi_Opt.xml"
   std::filesystem::path bacnet_set_access;  // "BACnet_SetAccess.xml", variant 7 only
+  std::filesystem::path def_offset;         // "DefOffset.xml", written only when its slaves change
 };
 
 struct Network {
@@ -103,10 +104,13 @@ struct Network {
 // the first error stops it with NetworkFileError and nothing is returned.
 Network LoadNetwork(const NetworkPaths& paths, int variant);
 
-// Writes the files whole in the same order (each atomically). The first
-// failure throws platform::FileError; that file and the later ones keep what
-// they held.
+// Writes the files whole in the same order, and "DefOffset.xml" when its new
+// text is given, as one (platform::WriteFilesAtomic): a failure throws
+// platform::FileError and every file keeps what it held, or, where the
+// clean-up could not put them back, platform::PartWrittenFileError says what
+// each holds; platform::LeftOverFileError: all written, a file no longer
+// needed stays.
 void SaveNetwork(const NetworkPaths& paths, const std::vector<Device>& devices, const MasterOptions& options,
-                 int variant);
+                 int variant, const std::optional<std::string>& def_offset = std::nullopt);
 
 }  // namespace profibus

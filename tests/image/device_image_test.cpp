@@ -121,37 +121,75 @@ TEST_F(ImagePair, SecondRenameFails) {
   }
 }
 
-// Both images stand but the old "bank.bin" kept aside stays: the message
-// says the image was written and names the file left.
-TEST_F(ImagePair, OldImageLeftOverIsNamed) {
-  test_support::ScopedFileFault fault("remove kept", bin() / "bank.bin");
-  const std::optional<std::string> error = core::UpdateDeviceImages(*store_, true);
-  EXPECT_EQ(fault.hits(), 1);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(ReadBytes(bin() / "bank.bin"), store_->g_image);
-  EXPECT_EQ(ReadBytes(bin() / "bank2.bin"), store_->g_offset_map);
-  const std::vector<std::string> names = platform::ListFiles(bin());
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(test_support::ReadAll(bin() / names[1]), "old image");
-  EXPECT_EQ(*error, "The device image was written, but the old one was not removed: Cannot remove \"" +
-                        (bin() / names[1]).string() + "\": Input/output error");
-}
-
-// A write that stood is not undone because a second name of a new file, left
-// by the link that put it where no rename that must not replace is taken,
-// cannot be removed: the message names it.
-TEST_F(ImagePair, TemporaryNameLeftAfterALinkIsNamed) {
-  fs::remove(bin() / "bank2.bin");
-  const auto fault = test_support::ScopedFileFault::AtPoints({}, {{"fill", EINVAL}, {"remove temporary", EIO}});
-  const std::optional<std::string> error = core::UpdateDeviceImages(*store_, true);
-  ASSERT_TRUE(error.has_value());
-  EXPECT_EQ(ReadBytes(bin() / "bank.bin"), store_->g_image);
-  EXPECT_EQ(ReadBytes(bin() / "bank2.bin"), store_->g_offset_map);
-  const std::vector<std::string> names = platform::ListFiles(bin());
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(ReadBytes(bin() / names[2]), store_->g_offset_map);
-  EXPECT_EQ(*error, "The device image was written, but a temporary file was not removed: Cannot remove temporary \"" +
-                        (bin() / names[2]).string() + "\": Input/output error");
+// Both images stand, but a file the write no longer needs stays: an old
+// image kept aside, or a second name of a new one left by the link that put
+// it where no rename that must not replace is taken. The message says the
+// image was written and names each file for what it holds.
+TEST_F(ImagePair, FileLeftOverIsNamedForWhatItHolds) {
+  using Refusal = test_support::ScopedFileFault::Refusal;
+  struct Left {
+    const char* target;
+    bool old;  // the old file, else a second name of the new one
+  };
+  struct Case {
+    const char* name;
+    bool bank_there;
+    bool map_there;
+    std::vector<std::pair<std::string, std::string>> faults;  // step, target
+    std::vector<Refusal> refused;
+    const char* what_stays;
+    std::vector<Left> left;  // in the order named
+  };
+  const Case cases[] = {
+      {"OldImage", true, true, {{"remove kept", "bank.bin"}}, {}, "the old one was", {{"bank.bin", true}}},
+      {"SecondNameOfTheNewMap", true, false, {{"remove temporary", "bank2.bin"}}, {{"fill", EINVAL}},
+       "a second name of the new one was", {{"bank2.bin", false}}},
+      {"BothOld", true, true, {{"remove kept", "bank.bin"}, {"remove kept", "bank2.bin"}}, {}, "the old ones were",
+       {{"bank.bin", true}, {"bank2.bin", true}}},
+      {"SecondNameOfTheNewImageAndTheOldMap", false, true,
+       {{"remove temporary", "bank.bin"}, {"remove kept", "bank2.bin"}}, {{"fill", EINVAL}},
+       "the old one and a second name of the new one were", {{"bank.bin", false}, {"bank2.bin", true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(bin());
+    fs::create_directories(bin());
+    if (c.bank_there) Overwrite(bin() / "bank.bin", "old image");
+    if (c.map_there) Overwrite(bin() / "bank2.bin", "old map");
+    std::vector<std::pair<std::string, fs::path>> faults;
+    for (const auto& [step, target] : c.faults) faults.emplace_back(step, bin() / target);
+    std::optional<std::string> error;
+    {
+      test_support::ScopedFileFault fault(faults, EIO, c.refused);
+      error = core::UpdateDeviceImages(*store_, true);
+      EXPECT_EQ(fault.hits(), static_cast<int>(faults.size()));
+    }
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(ReadBytes(bin() / "bank.bin"), store_->g_image);
+    EXPECT_EQ(ReadBytes(bin() / "bank2.bin"), store_->g_offset_map);
+    EXPECT_EQ(platform::ListFiles(bin()).size(), 2 + c.left.size());
+    std::vector<std::string> named;
+    for (const Left& left : c.left) {
+      // The one other name beside the target.
+      fs::path file;
+      for (const std::string& name : platform::ListFiles(bin())) {
+        if (name.rfind(std::string(left.target) + ".", 0) == 0) file = bin() / name;
+      }
+      ASSERT_FALSE(file.empty()) << left.target;
+      const fs::path target = bin() / left.target;
+      if (left.old) {
+        EXPECT_EQ(test_support::ReadAll(file), left.target == std::string("bank.bin") ? "old image" : "old map");
+      } else {
+        EXPECT_TRUE(fs::equivalent(file, target));
+      }
+      named.push_back("\"" + file.string() + "\" (" + (left.old ? "the old file of \"" : "a second name of \"") +
+                      target.string() + "\")");
+    }
+    std::string expected = "The device image was written, but " + std::string(c.what_stays) +
+                           " not removed: Cannot remove " + named[0] + ": Input/output error";
+    for (std::size_t i = 1; i < named.size(); ++i) expected += (i == 1 ? "; left over: " : ", ") + named[i];
+    EXPECT_EQ(*error, expected);
+  }
 }
 
 // Each step that can fail the write is named in the message; the old files stay.
@@ -199,24 +237,27 @@ TEST_F(ImagePair, PairNotPutBackIsNamedFileByFile) {
     const char* name;
     bool bank_there;
     std::vector<std::pair<std::string, fs::path>> faults;
-    const char* failing;
-    std::string message;  // {bank}, {map}, {kept} (the old file kept aside), {left} (the left-over names)
+    std::string message;  // {bank}, {map}, {kept} (the old file kept aside)
     bool bank_new;        // else missing
     std::optional<std::string> map_after;
     std::string kept;  // what the old file kept aside holds
   };
   const Case cases[] = {
-      {"OldImageNotPutBack", true, {{"replace", map}, {"put back", bank}}, "bank2.bin",
-       "written only in part: {bank} is new and its old file is kept as {kept}, {map} is as it was", true, "old map",
-       "old image"},
+      {"OldImageNotPutBack", true, {{"replace", map}, {"put back", bank}},
+       "written only in part: {bank} is new and its old file is kept as {kept}, {map} is as it was: "
+       "Cannot replace {map}: Input/output error; left over: {kept} (the old file of {bank})",
+       true, "old map", "old image"},
       {"NewImageNotRemovedOldMapNotPutBack", false,
-       {{"remove new", bank}, {"link", map}, {"replace", map}, {"put back", map}}, "bank2.bin",
-       "written only in part: {bank} is new, {map} is missing and its old file is kept as {kept}", true, std::nullopt,
-       "old map"},
+       {{"remove new", bank}, {"link", map}, {"replace", map}, {"put back", map}},
+       "written only in part: {bank} is new, {map} is missing and its old file is kept as {kept}: "
+       "Cannot replace {map}: Input/output error; left over: {bank} (a new file where none was), {kept} (the old file "
+       "of {map})",
+       true, std::nullopt, "old map"},
       // Without a link the old image is moved aside; its put-back fails too.
-      {"OldImageMovedAsideNotPutBack", true, {{"link", bank}, {"replace", bank}, {"put back", bank}}, "bank.bin",
-       "not written: {bank} is missing and its old file is kept as {kept}, {map} is as it was", false, "old map",
-       "old image"},
+      {"OldImageMovedAsideNotPutBack", true, {{"link", bank}, {"replace", bank}, {"put back", bank}},
+       "not written: {bank} is missing and its old file is kept as {kept}, {map} is as it was: "
+       "Cannot replace {bank}: Input/output error; left over: {kept} (the old file of {bank})",
+       false, "old map", "old image"},
   };
   const auto quoted = [](const fs::path& path) { return "\"" + path.string() + "\""; };
   for (const Case& c : cases) {
@@ -239,20 +280,17 @@ TEST_F(ImagePair, PairNotPutBackIsNamedFileByFile) {
     }
     EXPECT_EQ(fs::exists(map, ec) ? std::optional(test_support::ReadAll(map)) : std::nullopt, c.map_after);
     fs::path kept;
-    std::string left;
     for (const std::string& name : platform::ListFiles(bin())) {
-      if (name == "bank2.bin" || (name == "bank.bin" && c.bank_there)) continue;
-      if (name != "bank.bin") {
-        kept = bin() / name;
-        EXPECT_EQ(test_support::ReadAll(kept), c.kept);
-      }
-      left += (left.empty() ? "; left over: " : ", ") + quoted(bin() / name);
+      if (name == "bank2.bin" || name == "bank.bin") continue;
+      kept = bin() / name;
+      EXPECT_EQ(test_support::ReadAll(kept), c.kept);
     }
     ASSERT_FALSE(kept.empty());
-    std::string expected = "The device image was " + c.message + ": Cannot replace " + quoted(bin() / c.failing) +
-                           ": Input/output error" + left;
+    std::string expected = "The device image was " + c.message;
     for (const auto& [token, path] : {std::pair{"{bank}", bank}, std::pair{"{map}", map}, std::pair{"{kept}", kept}}) {
-      expected.replace(expected.find(token), std::string_view(token).size(), quoted(path));
+      for (std::size_t at; (at = expected.find(token)) != std::string::npos;) {
+        expected.replace(at, std::string_view(token).size(), quoted(path));
+      }
     }
     EXPECT_EQ(*error, expected);
   }

@@ -114,10 +114,12 @@ TEST(Files, FailedWriteNamesATemporaryFileLeftOver) {
     } catch (const platform::FileError& error) {
       EXPECT_EQ(error.step(), step);
       ASSERT_EQ(error.left_over().size(), 1u);
-      const std::filesystem::path& left = error.left_over()[0];
+      const std::filesystem::path& left = error.left_over()[0].path;
+      EXPECT_EQ(error.left_over()[0].holds, platform::LeftOverFile::Holds::kTemporary);
       EXPECT_EQ(ReadAll(left), std::string_view(step) == "replace" ? "new" : "");
-      EXPECT_NE(std::string(error.what()).find("left over: \"" + left.string() + "\""), std::string::npos)
-          << error.what();
+      EXPECT_EQ(error.what(), "Cannot " + std::string(step) + " \"" + file.string() +
+                                  "\": Input/output error; left over: \"" + left.string() +
+                                  "\" (a temporary file for \"" + file.string() + "\")");
       EXPECT_EQ(platform::ListFiles(dir.path()), (std::vector<std::string>{"keep.xml", left.filename().string()}));
     }
     EXPECT_EQ(ReadAll(file), "old");
@@ -207,7 +209,8 @@ class PairWriteFaults : public testing::TestWithParam<FolderKind> {};
 // (at "examine": a look that finds no file where one is); each target absent,
 // there, or made by another program just before the write fills it. The
 // folder then holds the old pair or the new pair and no other name, or the
-// write failed naming every file it left and the step that failed: an old
+// write failed naming every file it left, for what it holds (and it holds
+// that), and the step that failed: an old
 // file (one made meanwhile too) is at its target or at a named file, a target
 // that was not there is there only when named, and the new pair stands when
 // the error says so; where a target is not as it was after a failure (new,
@@ -219,7 +222,9 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
   const std::array<std::string, 2> names = {"bank.bin", "bank2.bin"};
   const Contents new_pair = {{names[0], "new image"}, {names[1], "new map"}};
   using Holds = platform::PartWrittenFileError::Holds;
+  using LeftOver = platform::LeftOverFile::Holds;
   using Targets = std::vector<platform::PartWrittenFileError::Target>;
+  std::set<LeftOver> left_seen;  // what the files left over held
   const auto at = [](const Contents& contents, const std::string& name) {
     return contents.count(name) == 1 ? contents.at(name) : "(no file)";
   };
@@ -232,10 +237,53 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
     }
     const std::string message = failure->what();
     std::set<std::string> named;
-    for (const std::filesystem::path& file : failure->left_over()) {
-      EXPECT_NE(message.find("\"" + file.string() + "\""), std::string::npos) << message;
-      EXPECT_TRUE(after.count(file.filename().string()) == 1) << file << " is not there: " << message;
-      named.insert(file.filename().string());
+    for (const auto& [file, holds, target] : failure->left_over()) {
+      const std::string name = file.filename().string();
+      const std::string target_name = target.filename().string();
+      SCOPED_TRACE(name + " left for " + target_name + ": " + message);
+      EXPECT_EQ(target.parent_path(), dir.path());
+      ASSERT_EQ(new_pair.count(target_name), 1u);
+      const std::string& new_bytes = new_pair.at(target_name);
+      // Named for what it holds, and it holds that.
+      const std::string quoted_target = "\"" + target.string() + "\"";
+      const std::string what = holds == LeftOver::kTemporary    ? "a temporary file for " + quoted_target
+                               : holds == LeftOver::kOldFile    ? "the old file of " + quoted_target
+                               : holds == LeftOver::kSecondName ? "a second name of " + quoted_target
+                               : holds == LeftOver::kNewFile    ? "a new file where none was"
+                               : file == target                 ? "an empty file where none was"
+                                                                : "an empty file";
+      EXPECT_NE(message.find("\"" + file.string() + "\" (" + what + ")"), std::string::npos);
+      ASSERT_EQ(after.count(name), 1u) << "it is not there";
+      const std::string& bytes = after.at(name);
+      switch (holds) {
+        case LeftOver::kTemporary:
+          EXPECT_EQ(new_bytes.substr(0, bytes.size()), bytes);
+          EXPECT_NE(file, target);
+          break;
+        case LeftOver::kOldFile:
+          EXPECT_EQ(bytes, at(old_pair, target_name));
+          EXPECT_NE(file, target);
+          break;
+        case LeftOver::kSecondName: {
+          struct stat left {}, at_target {};
+          ASSERT_EQ(::stat(file.c_str(), &left), 0);
+          ASSERT_EQ(::stat(target.c_str(), &at_target), 0);
+          EXPECT_EQ(left.st_ino, at_target.st_ino);
+          EXPECT_NE(file, target);
+          break;
+        }
+        case LeftOver::kEmpty:
+          EXPECT_EQ(bytes, "");
+          EXPECT_TRUE(file != target || old_pair.count(target_name) == 0);
+          break;
+        case LeftOver::kNewFile:
+          EXPECT_EQ(bytes, new_bytes);
+          EXPECT_EQ(file, target);
+          EXPECT_EQ(old_pair.count(target_name), 0u);
+          break;
+      }
+      left_seen.insert(holds);
+      named.insert(name);
     }
     // A failure that leaves any target not as it was says what each holds.
     bool changed = false;
@@ -401,6 +449,10 @@ TEST_P(PairWriteFaults, EachFaultPointLeavesOneWholePair) {
   if (kind.link != 0) holds.insert(Holds::kMissing);
   if (kind.link != 0 && kind.no_replace_rename != 0) holds.insert(Holds::kEmpty);
   EXPECT_EQ(seen, holds);
+  // Files left over of every kind; a second name only where links are taken.
+  std::set<LeftOver> left_over = {LeftOver::kTemporary, LeftOver::kOldFile, LeftOver::kEmpty, LeftOver::kNewFile};
+  if (kind.link == 0) left_over.insert(LeftOver::kSecondName);
+  EXPECT_EQ(left_seen, left_over);
 }
 
 // Each call taken or refused, each refusal with an error a real file system

@@ -136,6 +136,120 @@ TEST(DefOffsetFile, RemovedSlaveShiftsTheLaterOnes) {
   EXPECT_EQ(two[1].SL_ByteIN, std::vector<std::string>{"1"});
 }
 
+// The network editor's removes and adds: each slave keeps its own element,
+// those of slaves removed leave, and the file is written only then.
+struct FollowCase {
+  const char* name;
+  std::size_t loaded;  // slaves of the network loaded
+  std::size_t stored;  // their elements in the file, slave k's own at k
+  std::vector<int> steps;  // a remove at that index of the list as it stands; -1 an add
+  std::optional<std::vector<std::size_t>> written;  // the stored elements written, in order; none: the file stays
+};
+void PrintTo(const FollowCase& c, std::ostream* os) { *os << c.name; }
+
+class DefOffsetFollow : public testing::TestWithParam<FollowCase> {};
+
+TEST_P(DefOffsetFollow, EachSlaveKeepsItsOwn) {
+  const FollowCase& c = GetParam();
+  std::vector<TSlave_DN> stored;
+  for (std::size_t k = 0; k < c.stored; ++k) {
+    TSlave_DN slave = Slave(static_cast<uint8_t>(k + 1), {std::to_string(10 * k), "None"}, {std::to_string(k)});
+    slave.SL_ByteIN_M[1] = "slave " + std::to_string(k);
+    stored.push_back(slave);
+  }
+  test_support::TempDir dir;
+  const fs::path file = dir.path() / "DefOffset.xml";
+  profibus::SaveDefOffset(file, stored);
+  profibus::DefOffsetFollower follower;
+  follower.Load(file, c.loaded);
+  for (const int step : c.steps) {
+    if (step < 0) {
+      follower.Added();
+    } else {
+      follower.Removed(static_cast<std::size_t>(step));
+    }
+  }
+  std::optional<std::string> expected;
+  if (c.written) {
+    std::vector<TSlave_DN> kept;
+    for (const std::size_t k : *c.written) kept.push_back(stored.at(k));
+    expected = profibus::DefOffsetDocument(kept).ToString();  // the writer's own bytes
+  }
+  EXPECT_EQ(follower.Rewritten(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, DefOffsetFollow,
+    testing::Values(FollowCase{"Nothing", 3, 3, {}, std::nullopt},
+                    FollowCase{"RemoveTheMiddleOne", 3, 3, {1}, std::vector<std::size_t>{0, 2}},
+                    FollowCase{"RemoveTheFirst", 3, 3, {0}, std::vector<std::size_t>{1, 2}},
+                    FollowCase{"RemoveTheLast", 3, 3, {2}, std::vector<std::size_t>{0, 1}},
+                    FollowCase{"RemoveTwo", 5, 5, {1, 2}, std::vector<std::size_t>{0, 2, 4}},
+                    FollowCase{"RemoveAll", 2, 2, {0, 0}, std::vector<std::size_t>{}},
+                    FollowCase{"RemoveThenAdd", 3, 3, {0, -1}, std::vector<std::size_t>{1, 2}},
+                    FollowCase{"AddThenRemoveTheAdded", 2, 2, {-1, 2}, std::nullopt},
+                    FollowCase{"AddOnly", 2, 2, {-1, -1}, std::nullopt},
+                    // An element beyond the slaves is no slave's: an added slave does not take it.
+                    FollowCase{"SurplusStays", 2, 3, {}, std::nullopt},
+                    FollowCase{"AddOverSurplus", 2, 3, {-1}, std::vector<std::size_t>{0, 1}},
+                    FollowCase{"RemoveWithSurplus", 2, 4, {0}, std::vector<std::size_t>{1}},
+                    // Fewer elements than slaves: a slave without one stays without.
+                    FollowCase{"RemoveOneWithoutElement", 3, 1, {2}, std::nullopt},
+                    FollowCase{"RemoveBeforeOnesWithout", 3, 2, {0}, std::vector<std::size_t>{1}},
+                    FollowCase{"RemoveTheOneWithElement", 3, 1, {0}, std::vector<std::size_t>{}},
+                    FollowCase{"NoElements", 2, 0, {0, -1}, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The elements kept go as they stand, whatever their names, attributes and
+// contents; what stood before the root and between the elements does not.
+TEST(DefOffsetFollower, KeepsElementsAsTheyStand) {
+  test_support::TempDir dir;
+  const fs::path file = dir.Write("DefOffset.xml",
+                                  "<?xml version=\"1.0\"?>\n<!-- by hand -->\n<Define_Offset>\n"
+                                  "  <Nodo_DNET><ByteIN><row Offset=\"1\"/></ByteIN><ByteOUT/></Nodo_DNET>\n"
+                                  "  <Slave><ByteIN><row Mnemonic=\"&lt;m&gt;\" Offset=\"2\" Extra=\"x\"/>"
+                                  "<!-- c --></ByteIN>"
+                                  "</Slave>\n</Define_Offset>\n");
+  profibus::DefOffsetFollower follower;
+  follower.Load(file, 2);
+  follower.Removed(0);
+  EXPECT_EQ(follower.Rewritten(), "<Define_Offset><Slave><ByteIN><row Mnemonic=\"&lt;m>\" Offset=\"2\" "
+                                  "Extra=\"x\"/><!-- c --></ByteIN></Slave></Define_Offset>");
+  // A slave without an element before one with: empty lists, every byte "None".
+  const XmlDocument stored = XmlDocument::Parse("<Define_Offset><Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"4\" "
+                                                "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
+  const std::vector<int64_t> origins = {-1, 0};
+  const std::optional<XmlDocument> rewritten = profibus::DefOffsetForSlaves(stored, origins, 1);
+  ASSERT_TRUE(rewritten.has_value());
+  EXPECT_EQ(rewritten->ToString(), "<Define_Offset><Nodo_DNET><ByteIN/><ByteOUT/></Nodo_DNET><Nodo_DNET><ByteIN/>"
+                                   "<ByteOUT><row Offset=\"4\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
+}
+
+// Read when the network loads and taken apart only when it must change: a
+// missing file gives nothing to write; one that cannot be read, or is not
+// well-formed, stops a save that would change it.
+TEST(DefOffsetFollower, FileNeededButNotReadable) {
+  test_support::TempDir dir;
+  const fs::path file = dir.path() / "DefOffset.xml";
+  const auto after = [&](const std::vector<int>& steps) {
+    profibus::DefOffsetFollower follower;
+    follower.Load(file, 2);
+    for (const int step : steps) step < 0 ? follower.Added() : follower.Removed(static_cast<std::size_t>(step));
+    return WhatOf([&] { EXPECT_EQ(follower.Rewritten(), std::nullopt); });
+  };
+  EXPECT_EQ(after({1}), "no error");
+  dir.Write("DefOffset.xml", "<Define_Offset><Nodo_DNET>");
+  EXPECT_EQ(after({}), "no error");
+  for (const std::vector<int>& steps : {std::vector<int>{1}, std::vector<int>{-1}}) {
+    const std::string what = after(steps);
+    EXPECT_TRUE(what.starts_with("\"DefOffset.xml\", byte ")) << what;
+  }
+  fs::remove(file);
+  fs::create_directory(file);
+  EXPECT_EQ(after({}), "no error");
+  EXPECT_EQ(after({0}), "Cannot read \"" + file.string() + "\": Is a directory");
+}
+
 TEST(DefOffsetFile, LoadsThatStop) {
   std::vector<TSlave_DN> slaves = Slaves({{1, 0}});
   const std::vector<TSlave_DN> before = slaves;

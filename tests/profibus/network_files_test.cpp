@@ -438,18 +438,32 @@ TEST_F(NetworkLoad, BacnetRowsGoToTheFirstSlaveOfTheirAddress) {
   EXPECT_TRUE(network.Devices[2].BACnet_Object_Read_List.empty());
 }
 
-TEST_F(NetworkLoad, FailedSaveKeepsThatFileAndTheLaterOnes) {
-  Write(paths.profi_opt, "old");
-  fs::create_directory(paths.net_profi);  // cannot be replaced by a file
-  try {
-    profibus::SaveNetwork(paths, {}, {}, 7);
-    FAIL() << "saved";
-  } catch (const platform::FileError& error) {
-    EXPECT_EQ(error.path(), paths.net_profi);
+// The files go out as one: whichever cannot be replaced, every file keeps
+// what it held, "DefOffset.xml" too, and no temporary file is left.
+TEST_F(NetworkLoad, FailedSaveKeepsEveryFile) {
+  paths.def_offset = project.path() / "DefOffset.xml";
+  for (const fs::path* failing : {&paths.net_profi, &paths.profi_opt, &paths.bacnet_set_access, &paths.def_offset}) {
+    SCOPED_TRACE(failing->filename());
+    fs::remove_all(project.path());
+    fs::create_directories(project.path());
+    std::vector<std::string> listed;
+    for (const fs::path* file : {&paths.net_profi, &paths.profi_opt, &paths.bacnet_set_access, &paths.def_offset}) {
+      if (file == failing) {
+        fs::create_directory(*file);  // cannot be replaced by a file
+      } else {
+        Write(*file, "old");
+        listed.push_back(file->filename().string());
+      }
+    }
+    try {
+      profibus::SaveNetwork(paths, {}, {}, 7, "<Define_Offset/>");
+      ADD_FAILURE() << "saved";
+    } catch (const platform::FileError& error) {
+      EXPECT_EQ(error.path(), *failing);
+    }
+    for (const std::string& name : listed) EXPECT_EQ(test_support::ReadAll(project.path() / name), "old") << name;
+    EXPECT_EQ(platform::ListFiles(project.path()).size(), 3u) << "no temporary file left";
   }
-  EXPECT_EQ(test_support::ReadAll(paths.profi_opt), "old");
-  EXPECT_FALSE(fs::exists(paths.bacnet_set_access));
-  EXPECT_EQ(platform::ListFiles(project.path()), std::vector<std::string>{"Profi_Opt.xml"}) << "no temporary file left";
 }
 
 TEST(NetworkFiles, FindsTheFirstSlaveOfAnAddress) {

@@ -22,17 +22,21 @@
 #include "core/language.h"
 #include "core/program_state.h"
 #include "core/variants.h"
+#include "image/device_image.h"
 #include "platform/files.h"
 #include "platform/ui/file_dialog.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
+#include "platform/ui/string_grid.h"
 #include "platform/ui/title_panel.h"
 #include "profibus/gsd_import.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/network_files.h"
+#include "profibus/offsets_dialog.h"
 #include "profibus/slave_editing.h"
 #include "support/file_fault.h"
 #include "support/program_state_test.h"
+#include "support/real_keys.h"
 #include "support/same_bytes.h"
 #include "support/temp_dir.h"
 
@@ -635,6 +639,275 @@ TEST_F(NetworkEditor, BacnetHandOverReplacesTheRulesOnOk) {
   EXPECT_EQ(test_support::ReadAll(core::g_bacnet_set_access_file),
             test_support::ReadAll(kFixtures / "network" / "three_slaves" / "BACnet_SetAccess.xml"))
       << "the file changes with the editor's OK only";
+}
+
+// ---- The slaves' offsets ----
+
+// A byte of a slave in Define Offset: its position and mnemonic.
+struct Byte {
+  std::string offset;
+  std::string mnemonic;
+  bool operator==(const Byte&) const = default;
+};
+void PrintTo(const Byte& byte, std::ostream* os) { *os << byte.offset << " \"" << byte.mnemonic << "\""; }
+
+// What Define Offset shows of each slave: its address, then its input and
+// output bytes.
+struct ShownSlave {
+  std::string id;
+  std::vector<Byte> in;
+  std::vector<Byte> out;
+  bool operator==(const ShownSlave&) const = default;
+};
+void PrintTo(const ShownSlave& slave, std::ostream* os) {
+  *os << "slave " << slave.id;
+  for (const auto& [list, bytes] : {std::pair{" in:", &slave.in}, std::pair{" out:", &slave.out}}) {
+    *os << list;
+    for (const Byte& byte : *bytes) {
+      *os << " ";
+      PrintTo(byte, os);
+    }
+  }
+}
+
+// Bytes "None" without mnemonic but those given.
+std::vector<Byte> Bytes(std::size_t count, std::initializer_list<std::pair<std::size_t, Byte>> set = {}) {
+  std::vector<Byte> bytes(count, Byte{"None", ""});
+  for (const auto& [index, byte] : set) bytes.at(index) = byte;
+  return bytes;
+}
+
+// The network editor together with Define Offset over the three-slave network
+// (3: 8 in, 8 out; 5: 3 in, 4 out; 9: no input, 1 out), and the device image.
+class NetworkOffsets : public NetworkEditor {
+ protected:
+  void MakeWithOffsets(int variant) {
+    Make(variant);
+    CopyThreeSlaves();
+    fs::copy_file(kFixtures / "store" / "v4_ethernet_ip" / "pargen.xml", project.path() / "pargen.xml");
+    fs::create_directories(project.path() / "bin");
+    offsets = std::make_unique<TFDefOffset>();
+  }
+  void TearDown() override {
+    offsets.reset();
+    NetworkEditor::TearDown();
+  }
+  platform::ui::StringGrid* Grid(bool in) const { return in ? offsets->ACG_ByteIN : offsets->ACG_ByteOUT; }
+  // A click on the slave of that row in the open Define Offset.
+  void PickSlave(int row) { test_support::ClickCell(offsets->ACG_DN_Slaves, 1, row); }
+  // The offsets of these tests, set in Define Offset and kept by its OK: slave
+  // 3 IN 0 = 2, IN 1 = 3 "in1"; slave 5 IN 0 = 20, OUT 0 = 7; slave 9 OUT 0 = 40 "nine".
+  void DefineOffsets() {
+    offsets->show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(offsets->ACG_DN_Slaves->RowCount(), 4);
+    Grid(true)->SetCells(1, 1, "2");
+    Grid(true)->SetCells(1, 2, "3");
+    Grid(true)->SetCells(2, 2, "in1");
+    PickSlave(2);
+    Grid(true)->SetCells(1, 1, "20");
+    Grid(false)->SetCells(1, 1, "7");
+    PickSlave(3);
+    Grid(false)->SetCells(1, 1, "40");
+    Grid(false)->SetCells(2, 1, "nine");
+    offsets->P_Button->Btn_OK->click();
+    ASSERT_EQ(offsets->result(), QDialog::Accepted);
+  }
+  // Every slave as Define Offset shows it at its next opening.
+  std::vector<ShownSlave> Shown() {
+    offsets->show();
+    QCoreApplication::processEvents();
+    std::vector<ShownSlave> shown;
+    for (int row = 1; row < offsets->ACG_DN_Slaves->RowCount(); ++row) {
+      PickSlave(row);
+      ShownSlave slave{offsets->ACG_DN_Slaves->Cells(0, row), {}, {}};
+      for (const bool in : {true, false}) {
+        for (int byte = 1; byte < Grid(in)->RowCount(); ++byte) {
+          (in ? slave.in : slave.out).push_back({Grid(in)->Cells(1, byte), Grid(in)->Cells(2, byte)});
+        }
+      }
+      shown.push_back(slave);
+    }
+    offsets->reject();
+    return shown;
+  }
+  // "bank2.bin" as "Update Device" writes it.
+  std::string OffsetMap() {
+    core::ConfigStore store(core::ProgramStoreContext(core::g_product_variant));
+    const std::optional<std::string> error = core::UpdateDeviceImages(store, true);
+    EXPECT_EQ(error, std::nullopt);
+    return test_support::ReadAll(project.path() / "bin" / "bank2.bin");
+  }
+  // The map with these entries (half, position, address, byte) and 0xFF elsewhere.
+  static std::string Map(std::initializer_list<std::tuple<bool, int, int, int>> entries) {
+    std::string map(core::kOffsetMapBytes, '\xFF');
+    for (const auto& [in, position, address, byte] : entries) {
+      const std::size_t at = (in ? 0 : core::kOffsetMapBytes / 2) + 2 * static_cast<std::size_t>(position);
+      map[at] = static_cast<char>(address);
+      map[at + 1] = static_cast<char>(byte);
+    }
+    return map;
+  }
+  // The files the network editor's OK may write.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> bytes;
+    for (const fs::path& file : {core::g_net_profi_file, core::g_profi_opt_file, core::g_def_offset_file}) {
+      bytes.push_back(fs::exists(file) ? test_support::ReadAll(file) : "(no file)");
+    }
+    return bytes;
+  }
+
+  std::unique_ptr<TFDefOffset> offsets;
+};
+
+const ShownSlave kSlave3{"3", Bytes(8, {{0, {"2", ""}}, {1, {"3", "in1"}}}), Bytes(8)};
+const ShownSlave kSlave5{"5", Bytes(3, {{0, {"20", ""}}}), Bytes(4, {{0, {"7", ""}}})};
+const ShownSlave kSlave9{"9", Bytes(0), Bytes(1, {{0, {"40", "nine"}}})};
+
+// Variant 4: slave 3 removed with the network editor's own buttons. Cancel
+// writes nothing; OK takes its offsets out of "DefOffset.xml", and slave 5
+// and 9 keep theirs, in Define Offset and in "bank2.bin".
+TEST_F(NetworkOffsets, RemovedSlaveTakesItsOffsetsAlong) {
+  MakeWithOffsets(4);
+  DefineOffsets();
+  ASSERT_EQ(Shown(), (std::vector<ShownSlave>{kSlave3, kSlave5, kSlave9}));
+  ASSERT_EQ(OffsetMap(),
+            Map({{true, 2, 3, 0}, {true, 3, 3, 1}, {true, 20, 5, 0}, {false, 7, 5, 0}, {false, 40, 9, 0}}));
+  const std::vector<std::string> before = Files();
+
+  Open();
+  Press(Slave(0), dialog->LbButton3);
+  ASSERT_EQ(dialog->NODE_ORIG->childCount(), 2);
+  dialog->P_Button->Btn_Cancel->click();
+  EXPECT_EQ(Files(), before);
+
+  Open();
+  Press(Slave(0), dialog->LbButton3);
+  dialog->P_Button->Btn_OK->click();
+  EXPECT_EQ(dialog->result(), QDialog::Accepted);
+  EXPECT_TRUE(messages.boxes().empty());
+  EXPECT_EQ(Shown(), (std::vector<ShownSlave>{kSlave5, kSlave9}));
+  EXPECT_EQ(OffsetMap(), Map({{true, 20, 5, 0}, {false, 7, 5, 0}, {false, 40, 9, 0}}));
+  // The file as Define Offset's own OK writes it for the two.
+  const std::string written = test_support::ReadAll(core::g_def_offset_file);
+  offsets->show();
+  QCoreApplication::processEvents();
+  offsets->P_Button->Btn_OK->click();
+  EXPECT_EQ(test_support::ReadAll(core::g_def_offset_file), written);
+}
+
+// The slaves and their offsets go out as one. A failed save is told and keeps
+// the editor open: every file as it was, or, where the clean-up could not put
+// one back, the message says what each holds; a second OK then writes each
+// slave with its own offsets. An old file left over beside a save that stood
+// is told, named for what it holds, and the editor closes.
+TEST_F(NetworkOffsets, FailedSaveIsToldAndOkAgainMendsIt) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, fs::path*>> faults;
+    std::string message;  // {net}, {opt}, {offsets} and {kept}, the one other file in the project folder
+    bool accepted;
+    bool network_new;  // "Net_Profi.xml" holds the two slaves after the failure
+  };
+  fs::path net, opt, def;
+  const Case cases[] = {
+      {"OffsetsNotReplaced", {{"replace", &def}}, "Cannot replace {offsets}: Input/output error", false, false},
+      {"NetworkNotPutBack", {{"replace", &def}, {"put back", &net}},
+       "{net} is new and its old file is kept as {kept}, {opt} is as it was, {offsets} is as it was: Cannot replace "
+       "{offsets}: Input/output error; left over: {kept} (the old file of {net})",
+       false, true},
+      {"OldOffsetsLeftOver", {{"remove kept", &def}},
+       "Cannot remove {kept} (the old file of {offsets}): Input/output error", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"Net_Profi.xml", "Profi_Opt.xml", "BACnet_SetAccess.xml", "pargen.xml", "DefOffset.xml"}) {
+      fs::remove(project.path() / name);
+    }
+    fs::remove_all(GsdFolder());
+    MakeWithOffsets(10);
+    net = core::g_net_profi_file;
+    opt = core::g_profi_opt_file;
+    def = core::g_def_offset_file;
+    DefineOffsets();
+    const std::vector<std::string> before = Files();
+    const std::vector<std::string> listed = platform::ListFiles(project.path());
+    messages.Clear();
+    Open();
+    Press(Slave(0), dialog->LbButton3);
+    {
+      std::vector<std::pair<std::string, fs::path>> faults;
+      for (const auto& [step, target] : c.faults) faults.emplace_back(step, *target);
+      test_support::ScopedFileFault fault(faults);
+      dialog->P_Button->Btn_OK->click();
+      EXPECT_EQ(fault.hits(), static_cast<int>(faults.size()));
+    }
+    EXPECT_EQ(dialog->result() == QDialog::Accepted, c.accepted);
+    EXPECT_EQ(dialog->isVisible(), !c.accepted);
+    fs::path kept;
+    for (const std::string& name : platform::ListFiles(project.path())) {
+      if (std::find(listed.begin(), listed.end(), name) == listed.end()) kept = project.path() / name;
+    }
+    std::string expected = c.message;
+    for (const auto& [token, path] : {std::pair{"{net}", net}, std::pair{"{opt}", opt}, std::pair{"{offsets}", def},
+                                      std::pair{"{kept}", kept}}) {
+      for (std::size_t at; (at = expected.find(token)) != std::string::npos;) {
+        expected.replace(at, std::string_view(token).size(), "\"" + path.string() + "\"");
+      }
+    }
+    EXPECT_EQ(Boxes(), std::vector<std::string>{expected});
+    EXPECT_EQ(profibus::LoadNetProfi(net, 10).size(), c.network_new ? 2u : 3u);
+    if (!c.accepted) {
+      EXPECT_EQ(Files()[2], before[2]) << "the offsets as they were";
+      dialog->P_Button->Btn_OK->click();
+      EXPECT_EQ(dialog->result(), QDialog::Accepted);
+      EXPECT_EQ(messages.boxes().size(), 1u);
+    }
+    EXPECT_EQ(Shown(), (std::vector<ShownSlave>{kSlave5, kSlave9}));
+  }
+}
+
+// Removes and an add in each variant: "DefOffset.xml" follows its slaves
+// where the variant keeps it, and is left alone elsewhere; a project without
+// one gets none.
+TEST_F(NetworkOffsets, FileFollowsTheSlavesWhereTheVariantKeepsIt) {
+  struct Case {
+    int variant;
+    bool with_file;
+    bool follows;
+  };
+  for (const Case& c : {Case{4, true, true}, Case{5, true, true}, Case{10, true, true}, Case{10, false, false},
+                        Case{0, true, false}}) {
+    SCOPED_TRACE(testing::Message() << "variant " << c.variant << (c.with_file ? "" : ", no file"));
+    for (const char* name : {"Net_Profi.xml", "Profi_Opt.xml", "BACnet_SetAccess.xml", "pargen.xml", "DefOffset.xml"}) {
+      fs::remove(project.path() / name);
+    }
+    fs::remove_all(GsdFolder());
+    MakeWithOffsets(4);  // the offsets defined where Define Offset is
+    DefineOffsets();
+    const std::string stored = test_support::ReadAll(core::g_def_offset_file);
+    if (!c.with_file) fs::remove(core::g_def_offset_file);
+    Make(c.variant);
+    messages.Clear();
+    Open();
+    Press(Slave(1), dialog->LbButton3);  // slave 5
+    Press(Slave(0), dialog->LbButton3);  // slave 3
+    editor.answer = OkWith("12", 1);
+    files.QueueAnswer(GsdFolder() / "compact.gsd");
+    dialog->LbButton1->click();
+    ASSERT_EQ(dialog->Devices.size(), 2u);
+    dialog->P_Button->Btn_OK->click();
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_TRUE(messages.boxes().empty());
+    if (!c.with_file) {
+      EXPECT_FALSE(fs::exists(core::g_def_offset_file));
+    } else if (!c.follows) {
+      EXPECT_EQ(test_support::ReadAll(core::g_def_offset_file), stored);
+    } else {
+      offsets = std::make_unique<TFDefOffset>();
+      EXPECT_EQ(Shown(), (std::vector<ShownSlave>{kSlave9, {"12", Bytes(8), Bytes(8)}}));
+    }
+  }
 }
 
 // The chooser's patterns list GSD files in any letter case, with the
