@@ -160,7 +160,8 @@ TEST_F(LongNames, KeepToTheirRoom) {
   TFTesslareFirmWare& main_window = Start(7);
   const int unit_text = gateway::EngUnitText(62).value_or(0);
   core::ApplyLanguageLines({"STR10 = Konfiguration des Umsetzers, die gerade geoeffnet ist : ",
-                            "STR" + std::to_string(unit_text) + " = Kilowattstunden je Quadratmeter und Jahr, gemessen"});
+                            "STR" + std::to_string(unit_text) +
+                                " = Kilowattstunden je Quadratmeter Nutzflaeche und Jahr, am Zaehler gemessen"});
   main_window.show();
   const auto expect_in_room = [](QLabel* label, const std::string& text) {
     EXPECT_EQ(platform::ui::U(label->text()), text);
@@ -182,7 +183,7 @@ TEST_F(LongNames, KeepToTheirRoom) {
   FSetting->show();
   FSetting->Btn_Language->click();
   QCoreApplication::processEvents();
-  for (int k = 0; k < 6; ++k) expect_in_room(FSetting->L_L[static_cast<std::size_t>(k)], language + std::to_string(k + 1));
+  for (std::size_t k = 0; k < 6; ++k) expect_in_room(FSetting->L_L[k], language + std::to_string(k + 1));
   FSetting->reject();
 
   bool ran = false;

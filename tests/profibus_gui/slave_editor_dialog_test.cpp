@@ -961,14 +961,15 @@ TEST_F(SlaveEditorTest, ListsAndNamesKeepToTheirRoom) {
   Make(10);
   const std::string model = "Remote I/O station for 63 modules with channel diagnosis";
   const std::string vendor = "Fixture Works Industrial Automation Components";
-  const fs::path file = project.Write("long.gsd", "#Profibus_DP\nVendor_Name = \"" + vendor + "\"\nModel_Name = \"" + model +
-                                                      "\"\nIdent_Number = 0x0F63\nMax_Module = 63\n"
-                                                      "Module = \"AI 4 with parameters\" 0x53\n"
-                                                      "Ext_Module_Prm_Data_Len = 4\n"
-                                                      "Ext_User_Prm_Data_Const(0) = 0x11,0x22,0x33,0x44\nEndModule\n"
-                                                      "Module = \"AO 2 with parameters\" 0x61\n"
-                                                      "Ext_Module_Prm_Data_Len = 3\n"
-                                                      "Ext_User_Prm_Data_Const(0) = 0x55,0x66,0x77\nEndModule\n");
+  const fs::path file =
+      project.Write("long.gsd", "#Profibus_DP\nVendor_Name = \"" + vendor + "\"\nModel_Name = \"" + model +
+                                    "\"\nIdent_Number = 0x0F63\nMax_Module = 63\n"
+                                    "Module = \"AI 4 with parameters\" 0x53\n"
+                                    "Ext_Module_Prm_Data_Len = 4\n"
+                                    "Ext_User_Prm_Data_Const(0) = 0x11,0x22,0x33,0x44\nEndModule\n"
+                                    "Module = \"AO 2 with parameters\" 0x61\n"
+                                    "Ext_Module_Prm_Data_Len = 3\n"
+                                    "Ext_User_Prm_Data_Const(0) = 0x55,0x66,0x77\nEndModule\n");
   SlaveEditorPreset preset = NewSlave(file);
   preset.App_Len_Usr_PRM_Manually = profibus::kMaxManualPrmBytes;
   preset.App_Data_Usr_PRM_Manually.fill(0xA5);

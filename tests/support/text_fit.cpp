@@ -202,15 +202,18 @@ std::vector<std::string> RoomFaults(QLabel* label) {
     fault("at " + rect(label->geometry()) + ", out of its parent " + rect(parent->rect()));
   }
   const QRect in_window(label->mapTo(window, QPoint()), label->size());
-  if (!window->rect().contains(in_window)) fault("at " + rect(in_window) + ", out of the window " + rect(window->rect()));
+  if (!window->rect().contains(in_window)) {
+    fault("at " + rect(in_window) + ", out of the window " + rect(window->rect()));
+  }
   for (const QWidget* other : parent->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
     // A sibling the label lies wholly inside is a frame drawn round it.
-    if (other == label || other->isWindow() || !other->isVisible() || !other->geometry().intersects(label->geometry()) ||
-        other->geometry().contains(label->geometry())) {
+    if (other == label || other->isWindow() || !other->isVisible() ||
+        !other->geometry().intersects(label->geometry()) || other->geometry().contains(label->geometry())) {
       continue;
     }
     const auto* other_label = qobject_cast<const QLabel*>(other);
-    fault("over " + PathOf(other, window) + (other_label != nullptr ? " \"" + other_label->text().toStdString() + "\"" : ""));
+    fault("over " + PathOf(other, window) +
+          (other_label != nullptr ? " \"" + other_label->text().toStdString() + "\"" : ""));
   }
 
   if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) return faults;

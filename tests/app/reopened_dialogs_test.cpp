@@ -75,9 +75,9 @@ QPushButton* DefaultButton(const QDialog* dialog) {
   return nullptr;
 }
 
-class FirstFocus : public MainWindowFixture, public testing::WithParamInterface<int> {};
+class EveryOpening : public MainWindowFixture, public testing::WithParamInterface<int> {};
 
-TEST_P(FirstFocus, EveryOpeningOfEveryDialogGivesTheFocusWhereTheFirstDid) {
+TEST_P(EveryOpening, OfEveryDialogGivesTheFocusWhereTheFirstDid) {
   const int variant = GetParam();
   TFTesslareFirmWare& main_window = ShowDemoWithSlaves(variant);
   const QList<QDialog*> dialogs = main_window.findChildren<QDialog*>(Qt::FindDirectChildrenOnly);
@@ -112,6 +112,6 @@ TEST_P(FirstFocus, EveryOpeningOfEveryDialogGivesTheFocusWhereTheFirstDid) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Variants, FirstFocus, testing::Range(0, core::kVariantCount));
+INSTANTIATE_TEST_SUITE_P(Variants, EveryOpening, testing::Range(0, core::kVariantCount));
 
 }  // namespace
