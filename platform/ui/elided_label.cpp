@@ -22,6 +22,9 @@ ElidedLabel::ElidedLabel(QWidget* parent, int left, int top, int width) : QLabel
 }
 
 QString ElidedLabel::ShownText() const {
+  // The label's own size hint, kept until the text or font change, spares a
+  // layout of the text at each paint where it fits, as most do.
+  if (QLabel::sizeHint().width() <= width()) return text();
   const int room = contentsRect().width() - 2 * margin();
   return fontMetrics().elidedText(text(), Qt::ElideRight, room);
 }
