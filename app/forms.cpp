@@ -20,6 +20,7 @@
 #include "gateway/pdo_access_dialog.h"
 #include "gateway/sdo_client_access_dialog.h"
 #include "gateway/sdo_server_access_dialog.h"
+#include "platform/ui/first_focus.h"
 #include "profibus/add_module_dialog.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/move_module_dialog.h"
@@ -40,6 +41,11 @@ void CreateForms(TFTesslareFirmWare* main_window) {
 #define TESSLAR_CREATE_FORM(type, name, ...) name = new type(main_window __VA_OPT__(, ) __VA_ARGS__);
   TESSLAR_FORMS(TESSLAR_CREATE_FORM)
 #undef TESSLAR_CREATE_FORM
+  // Each is opened many times: every opening like the first, not at the
+  // control used last (OK, which Return would press at once).
+#define TESSLAR_FIRST_FOCUS(type, name, ...) platform::ui::FirstFocusAtEveryOpening(name);
+  TESSLAR_FORMS(TESSLAR_FIRST_FOCUS)
+#undef TESSLAR_FIRST_FOCUS
 
   FPROFI_Network->SetSlaveEditor(FProfi_Dev);
   FPROFI_Network->SetMasterOptions(FMasterOptions);

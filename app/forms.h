@@ -1,6 +1,7 @@
 // The configurator's windows. The main window comes first; each dialog of
 // TESSLAR_FORMS is created once at start, in the order of the list, and lives
-// until the program ends.
+// until the program ends; each of its openings gives the focus where the first
+// did.
 #pragma once
 
 // Every dialog in the order of creation: its class, its pointer, and what its

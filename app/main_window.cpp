@@ -34,6 +34,7 @@
 #include "gateway/bacnet_set_access_dialog.h"
 #include "gateway/comm_params_dialog.h"
 #include "image/device_image.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
 #include "platform/ui/message_box.h"
@@ -98,8 +99,11 @@ TFTesslareFirmWare::TFTesslareFirmWare(const std::string& app_dir, QWidget* pare
   Shape2 = new QFrame(this);
   Shape2->setGeometry(80, 70, 348, 36);
   Shape2->setStyleSheet(QStringLiteral("QFrame { border: 1px solid silver; }"));
-  L_Name_Conf = MakeLabel(this, 87, 75, false);
-  L_Name_Conf_L2 = MakeLabel(this, 87, 88, false);
+  // The configuration's name, of any length, and the texts of any language:
+  // cut inside the box, whole in the tooltip.
+  const int conf_width = Shape2->geometry().right() - 87 - 6;
+  L_Name_Conf = new platform::ui::ElidedLabel(this, 87, 75, conf_width);
+  L_Name_Conf_L2 = new platform::ui::ElidedLabel(this, 87, 88, conf_width);
 
   Label7 = MakeLabel(this, 16, 84, true);
   Label2 = MakeLabel(this, 16, 128, true);

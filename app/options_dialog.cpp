@@ -16,6 +16,7 @@
 #include "core/variants.h"
 #include "core/web_links.h"
 #include "platform/files.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/first_show.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/link_label.h"
@@ -60,7 +61,10 @@ TFSetting::TFSetting(QWidget* parent, VersionChecker* checker) : QDialog(parent)
     I_L[k]->setScaledContents(true);
     I_L[k]->setCursor(Qt::PointingHandCursor);
     I_L[k]->installEventFilter(this);
-    L_L[k] = platform::ui::NewLabel(P_Lang, left + 56, top + 16);
+    // A language's name is its file's: cut short of the next column's flags,
+    // or of the page button.
+    const int room_end = k < 3 ? 270 : kWidth - 50;
+    L_L[k] = new platform::ui::ElidedLabel(P_Lang, left + 56, top + 16, room_end - 8 - (left + 56));
     L_L[k]->setCursor(Qt::PointingHandCursor);
     L_L[k]->installEventFilter(this);
   }

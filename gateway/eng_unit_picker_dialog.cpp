@@ -9,6 +9,7 @@
 #include "core/language.h"
 #include "core/program_state.h"
 #include "gateway/eng_units.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/title_panel.h"
 
@@ -41,7 +42,8 @@ void TFBACnet_Eng_Unit::FormCreate() {
   E_Selected_EU = new QLineEdit(this);
   E_Selected_EU->setObjectName(QStringLiteral("E_Selected_EU"));
   E_Selected_EU->setGeometry(kLeft, top + 18, 80, 22);
-  Label5 = platform::ui::NewLabel(this, kLeft + 90, top + 21);
+  // A unit's name is a language text of any length.
+  Label5 = new platform::ui::ElidedLabel(this, kLeft + 90, top + 21, kWidth - 2 * kLeft - 90);
   SetLabel(Label5, QStringLiteral("-> unknown"));
 
   top += 52;

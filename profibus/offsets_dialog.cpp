@@ -164,6 +164,7 @@ bool TFDefOffset::FormShow() {
   const bool devicenet = variant_ == 5 || variant_ == 10;
   Label2->setText(Q(LangText(devicenet ? 135 : 137)));
   Label3->setText(Q(LangText(devicenet ? 136 : 138)));
+  PageControl1->setCurrentWidget(TabSheet1);  // "Byte IN", whatever page the last opening closed on
   ACG_ByteIN->CommitOpenEditor();
   ACG_ByteOUT->CommitOpenEditor();
   List_Slaves_DN.clear();

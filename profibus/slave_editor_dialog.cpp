@@ -23,6 +23,7 @@
 #include "core/variants.h"
 #include "platform/bounds.h"
 #include "platform/int_text.h"
+#include "platform/ui/elided_label.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_text.h"
 #include "platform/ui/string_grid.h"
@@ -49,6 +50,7 @@ constexpr int kHeight = 640;
 constexpr int kButtonsHeight = 44;
 constexpr int kPagesTop = 56;
 constexpr int kRightColumn = 490;
+constexpr int kValuesWidth = 282;
 
 const QColor kSupported(0, 255, 0);
 const QColor kNotSupported(255, 0, 0);
@@ -201,11 +203,14 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   ASG_Conf = NewGrid(p, "ASG_Conf", std::vector<int>(16, byte_col), 8, 270,
                      std::max(440, profibus::GridWidth(p, 16 * byte_col, false)), 52);
   for (int col = 0; col < 16; ++col) ASG_Conf->SetCells(col, 0, profibus::HexByte(static_cast<uint8_t>(col)));
-  L_Model_Name1 = platform::ui::NewLabel(p, 8, 336);
-  L_Vendor_Name1 = platform::ui::NewLabel(p, 8, 356);
-  L_Ident_Number1 = platform::ui::NewLabel(p, 8, 376);
-  L_Prm_Data_Len1 = platform::ui::NewLabel(p, 8, 396);
-  L_Prm_Data1 = platform::ui::NewLabel(p, 8, 416);
+  // Names from the file and the parameter bytes of up to every module: cut
+  // short of the limits' column at 480, whole in the tooltip.
+  constexpr int kFactsWidth = 480 - 16;
+  L_Model_Name1 = new platform::ui::ElidedLabel(p, 8, 336, kFactsWidth);
+  L_Vendor_Name1 = new platform::ui::ElidedLabel(p, 8, 356, kFactsWidth);
+  L_Ident_Number1 = new platform::ui::ElidedLabel(p, 8, 376, kFactsWidth);
+  L_Prm_Data_Len1 = new platform::ui::ElidedLabel(p, 8, 396, kFactsWidth);
+  L_Prm_Data1 = new platform::ui::ElidedLabel(p, 8, 416, kFactsWidth);
   Label3 = platform::ui::NewLabel(p, 480, 290);
   Label6 = platform::ui::NewLabel(p, 480, 310);
   Label7 = platform::ui::NewLabel(p, 480, 328);
@@ -236,7 +241,8 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   CB_Use_PRM_Man = NewCheck(p, "CB_Use_PRM_Man", 8, 360, 250);
   LbButton6 = NewButton(p, "LbButton6", 264, 358, 218);
   L_Len_PRM_Man1 = platform::ui::NewLabel(p, 8, 392);
-  L_PRM_Man1 = platform::ui::NewLabel(p, 8, 412);
+  // Up to 237 bytes: cut at the right edge of the values list above.
+  L_PRM_Man1 = new platform::ui::ElidedLabel(p, 8, 412, kRightColumn + kValuesWidth - 8);
   Label48 = platform::ui::NewLabel(p, kRightColumn, 6);
   Label49 = platform::ui::NewLabel(p, kRightColumn, 28);
   Label52 = platform::ui::NewLabel(p, kRightColumn, 46);
@@ -248,7 +254,7 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   E_New_User_Prm_Val = NewEdit(p, "E_New_User_Prm_Val", "", kRightColumn + 100, 88, 120);
   LbButton4 = NewButton(p, "LbButton4", kRightColumn, 118, 100);
   LbButton5 = NewButton(p, "LbButton5", kRightColumn + 110, 118, 100);
-  ACG_User_Prm_Values = NewGrid(p, "ACG_User_Prm_Values", {80, 180}, kRightColumn, 152, 282, 200);
+  ACG_User_Prm_Values = NewGrid(p, "ACG_User_Prm_Values", {80, 180}, kRightColumn, 152, kValuesWidth, 200);
 
   // Module Parameters
   p = AdvTabSheet2;
@@ -272,7 +278,7 @@ TFProfi_Dev::TFProfi_Dev(QWidget* parent) : platform::ui::LoadingDialog(parent, 
   E_New_Prm_Value = NewEdit(p, "E_New_Prm_Value", "", kRightColumn + 100, 88, 120);
   LbButton2 = NewButton(p, "LbButton2", kRightColumn, 118, 100);
   LbButton3 = NewButton(p, "LbButton3", kRightColumn + 110, 118, 100);
-  ACG_Prm_Values = NewGrid(p, "ACG_Prm_Values", {80, 180}, kRightColumn, 152, 282, 200);
+  ACG_Prm_Values = NewGrid(p, "ACG_Prm_Values", {80, 180}, kRightColumn, 152, kValuesWidth, 200);
 
   // Capabilities: Label26 to Label45 in the order of their texts.
   p = AdvTabSheet3;

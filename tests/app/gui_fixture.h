@@ -50,6 +50,17 @@ class MainWindowTest : public test_support::ProgramStateTest {
     FProfi_Dev->File_GSD = std::filesystem::path(TESSLAR_FIXTURES) / "gsd" / "modular.gsd";
   }
 
+  // Start and OpenDemo with three slaves in the network, so that the offsets
+  // dialog's tables have rows; the main window shown.
+  TFTesslareFirmWare& ShowDemoWithSlaves(int variant) {
+    TFTesslareFirmWare& main_window = Start(variant);
+    OpenDemo(variant);
+    std::filesystem::copy_file(std::filesystem::path(TESSLAR_FIXTURES) / "network" / "three_slaves" / "Net_Profi.xml",
+                               core::g_project_dir / "Net_Profi.xml");
+    main_window.show();
+    return main_window;
+  }
+
   // Runs action and closes, as Cancel, the first modal dialog it opens; the
   // dialog's class name, or "" when it opened none. Looks on every turn of
   // the event loop while action runs, so events processed before the dialog

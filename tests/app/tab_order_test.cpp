@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <filesystem>
 #include <initializer_list>
 #include <span>
 #include <utility>
@@ -213,12 +212,7 @@ class TabOrder : public MainWindowFixture, public testing::WithParamInterface<in
 
 TEST_P(TabOrder, EveryGridWindowOfTheVariant) {
   const int variant = GetParam();
-  TFTesslareFirmWare& main_window = Start(variant);
-  OpenDemo(variant);
-  // Slaves in the network, so that the offsets dialog's tables have rows.
-  std::filesystem::copy_file(std::filesystem::path(TESSLAR_FIXTURES) / "network" / "three_slaves" / "Net_Profi.xml",
-                             core::g_project_dir / "Net_Profi.xml");
-  main_window.show();
+  TFTesslareFirmWare& main_window = ShowDemoWithSlaves(variant);
   std::vector<const TabChain*> due;
   for (const TabChain& entry : kChains) {
     if (std::ranges::count(entry.variants, variant) != 0) due.push_back(&entry);

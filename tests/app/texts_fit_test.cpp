@@ -8,21 +8,32 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <functional>
 
+#include <gmock/gmock.h>
+
+#include "app/new_configuration_dialog.h"
+#include "app/options_dialog.h"
+#include "core/language.h"
 #include "gateway/comm_params_dialog.h"
+#include "gateway/eng_unit_picker_dialog.h"
+#include "gateway/eng_units.h"
 #include "gui_fixture.h"
+#include "platform/ui/qt_text.h"
 #include "platform/ui/form_font.h"
 #include "support/text_fit.h"
 
 namespace {
 
 class TextsFit : public MainWindowFixture, public testing::WithParamInterface<int> {};
+class LongNames : public MainWindowFixture {};
 
 constexpr const char* kText = "Network Start at Start-up";
 
@@ -136,6 +147,53 @@ TEST_P(TextsFit, EveryWindowOfTheVariant) {
   std::string lines;
   for (const std::string& line : cut) lines += "\n  " + line;
   EXPECT_TRUE(cut.empty()) << lines;
+}
+
+// The labels of names of any length keep to their room, in a language of
+// longer texts: the configuration's name, the languages' names and the
+// engineering unit's name. Their text stays whole.
+TEST_F(LongNames, KeepToTheirRoom) {
+  const std::string configuration =
+      "Plant 7 line 3 north hall packaging and palletising gateway of the second shift extension";
+  const std::string language = "Portugues do Brasil com termos tecnicos ";
+  for (int k = 1; k <= 6; ++k) app.Write("LANGUAGE/" + language + std::to_string(k) + ".lng", "STR11 = x\r\n");
+  TFTesslareFirmWare& main_window = Start(7);
+  const int unit_text = gateway::EngUnitText(62).value_or(0);
+  core::ApplyLanguageLines({"STR10 = Konfiguration des Umsetzers, die gerade geoeffnet ist : ",
+                            "STR" + std::to_string(unit_text) +
+                                " = Kilowattstunden je Quadratmeter Nutzflaeche und Jahr, am Zaehler gemessen"});
+  main_window.show();
+  const auto expect_in_room = [](QLabel* label, const std::string& text) {
+    EXPECT_EQ(platform::ui::U(label->text()), text);
+    EXPECT_THAT(test_support::RoomFaults(label), testing::IsEmpty());
+  };
+
+  QTimer::singleShot(0, Fsaveproj, [&] {
+    Fsaveproj->E_New_Proj->setText(platform::ui::Q(configuration));
+    Fsaveproj->BitBtn1Click();
+  });
+  main_window.NewaClick();
+  QCoreApplication::processEvents();
+  expect_in_room(main_window.L_Name_Conf, core::LangText(10));
+  expect_in_room(main_window.L_Name_Conf_L2, configuration);
+  EXPECT_GT(main_window.L_Name_Conf_L2->fontMetrics().horizontalAdvance(main_window.L_Name_Conf_L2->text()),
+            main_window.L_Name_Conf_L2->width())
+      << "longer than the box: the tooltip shows it";
+
+  FSetting->show();
+  FSetting->Btn_Language->click();
+  QCoreApplication::processEvents();
+  for (std::size_t k = 0; k < 6; ++k) expect_in_room(FSetting->L_L[k], language + std::to_string(k + 1));
+  FSetting->reject();
+
+  bool ran = false;
+  QTimer::singleShot(0, FBACnet_Eng_Unit, [&] {
+    ran = FBACnet_Eng_Unit->isVisible();
+    expect_in_room(FBACnet_Eng_Unit->Label5, "-> " + core::LangText(unit_text));
+    FBACnet_Eng_Unit->reject();
+  });
+  FBACnet_Eng_Unit->PickEngUnit("62");
+  EXPECT_TRUE(ran);
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, TextsFit, testing::Range(0, core::kVariantCount));

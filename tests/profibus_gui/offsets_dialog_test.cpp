@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -427,6 +428,38 @@ TEST_F(OffsetsDialog, AnotherSlavesBytesStartAtByte0) {
   EXPECT_EQ(dialog->ACG_DN_Slaves->SelectedRow(), 1);
   EXPECT_EQ(std::pair(in->SelectedCol(), in->SelectedRow()), std::pair(1, 1));
   dialog->reject();
+}
+
+// Every opening on "Byte IN", whichever page the one before was closed on, by
+// Cancel or by OK: Tab, Tab from the slave list and typing land in the input
+// bytes. Real keys and clicks.
+TEST_F(OffsetsDialog, EveryOpeningOnByteIn) {
+  Write("Net_Profi.xml", kTwoSlaves);
+  Make(4);
+  for (QPushButton* close : {dialog->P_Button->Btn_Cancel, dialog->P_Button->Btn_OK}) {
+    const std::string where = "after " + U(close->text());
+    ASSERT_TRUE(test_support::ShownActive(dialog.get())) << where;
+    QTabBar* bar = dialog->PageControl1->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    ASSERT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet2) << where;
+    QTest::mouseClick(close, Qt::LeftButton);
+    ASSERT_FALSE(dialog->isVisible()) << where;
+
+    ASSERT_TRUE(test_support::ShownActive(dialog.get())) << where;
+    EXPECT_EQ(dialog->PageControl1->currentWidget(), dialog->TabSheet1) << where;
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(GridOf(QApplication::focusWidget()), dialog->ACG_ByteIN) << where;
+    for (const char* typed : {"7", "in"}) {
+      Type(typed);
+      Key(Qt::Key_Tab);
+    }
+    EXPECT_EQ(dialog->ACG_ByteIN->Cells(1, 1), "7") << where;
+    EXPECT_EQ(dialog->ACG_ByteIN->Cells(2, 1), "in") << where;
+    EXPECT_EQ(Column(dialog->ACG_ByteOUT, 1), std::vector<std::string>{"None"}) << where;
+    EXPECT_EQ(Column(dialog->ACG_ByteOUT, 2), std::vector<std::string>{""}) << where;
+    dialog->reject();
+  }
 }
 
 }  // namespace

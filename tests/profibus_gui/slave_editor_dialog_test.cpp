@@ -27,6 +27,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/language.h"
@@ -950,6 +951,73 @@ TEST_F(SlaveEditorTest, CaptionsAndSizes) {
   add_module->Set_Lang();
   EXPECT_EQ(U(d.windowTitle()), "Profibus-Geraet");
   EXPECT_EQ(U(add_module->windowTitle()), "Modul von Hand");
+}
+
+// The labels of lists of bytes and of names from the file keep to their room
+// at 3 and at 63 modules, in English and in a language of longer texts:
+// inside the page and the window, over none of their neighbours, their text
+// whole, shown whole or cut with all of it in the tooltip.
+TEST_F(SlaveEditorTest, ListsAndNamesKeepToTheirRoom) {
+  Make(10);
+  const std::string model = "Remote I/O station for 63 modules with channel diagnosis";
+  const std::string vendor = "Fixture Works Industrial Automation Components";
+  const fs::path file =
+      project.Write("long.gsd", "#Profibus_DP\nVendor_Name = \"" + vendor + "\"\nModel_Name = \"" + model +
+                                    "\"\nIdent_Number = 0x0F63\nMax_Module = 63\n"
+                                    "Module = \"AI 4 with parameters\" 0x53\n"
+                                    "Ext_Module_Prm_Data_Len = 4\n"
+                                    "Ext_User_Prm_Data_Const(0) = 0x11,0x22,0x33,0x44\nEndModule\n"
+                                    "Module = \"AO 2 with parameters\" 0x61\n"
+                                    "Ext_Module_Prm_Data_Len = 3\n"
+                                    "Ext_User_Prm_Data_Const(0) = 0x55,0x66,0x77\nEndModule\n");
+  SlaveEditorPreset preset = NewSlave(file);
+  preset.App_Len_Usr_PRM_Manually = profibus::kMaxManualPrmBytes;
+  preset.App_Data_Usr_PRM_Manually.fill(0xA5);
+  std::string hand = "0xA5";
+  for (int i = 1; i < profibus::kMaxManualPrmBytes; ++i) hand += ", 0xA5";
+
+  for (const bool longer : {false, true}) {
+    const std::string language = longer ? "longer texts" : "English";
+    messages.Clear();
+    if (longer) {
+      core::ApplyLanguageLines({"STR213 = Modellbezeichnung laut Geraetestammdatei = ",
+                                "STR214 = Hersteller laut Geraetestammdatei = ",
+                                "STR217 = Parameterdaten aller konfigurierten Module = ",
+                                "STR264 = Von Hand eingegebene Parameterbytes : "});
+    }
+    Edit(preset, [&](TFProfi_Dev& d) {
+      // 3 of 4 parameter bytes each, 63 of 3 (the most the telegram carries).
+      for (const auto& [modules, row, module_bytes] :
+           {std::tuple{3, 1, "0x11, 0x22, 0x33, 0x44"}, std::tuple{63, 2, "0x55, 0x66, 0x77"}}) {
+        const std::string where = language + ", " + std::to_string(modules) + " modules";
+        d.SpeedButton2->click();
+        d.ASG_Ava->SelectCell(0, row);
+        for (int i = 0; i < modules; ++i) d.SpeedButton3->click();
+        ASSERT_EQ(d.GSDFile.Selected_Modules.size(), static_cast<std::size_t>(modules)) << where;
+        QCoreApplication::processEvents();
+        std::string bytes;
+        for (int i = 0; i < modules; ++i) bytes += std::string(i == 0 ? "" : ", ") + module_bytes;
+        const std::pair<QLabel*, std::string> labels[] = {
+            {d.L_Model_Name1, core::LangText(213) + "\"" + model + "\""},
+            {d.L_Vendor_Name1, core::LangText(214) + "\"" + vendor + "\""},
+            {d.L_Ident_Number1, core::LangText(215) + "0x0F63"},
+            {d.L_Prm_Data_Len1, core::LangText(216) + "0"},
+            {d.L_Prm_Data1, core::LangText(217) + bytes},
+        };
+        for (const auto& [label, text] : labels) {
+          EXPECT_EQ(U(label->text()), text) << where;
+          EXPECT_THAT(test_support::RoomFaults(label), testing::IsEmpty()) << where;
+        }
+        EXPECT_GT(d.L_Prm_Data1->fontMetrics().horizontalAdvance(d.L_Prm_Data1->text()), d.L_Prm_Data1->width())
+            << where << ": longer than the room, the tooltip shows it";
+      }
+      d.AdvPageControl1->setCurrentWidget(d.AdvTabSheet4);
+      QCoreApplication::processEvents();
+      EXPECT_EQ(U(d.L_PRM_Man1->text()), core::LangText(264) + hand) << language;
+      EXPECT_THAT(test_support::RoomFaults(d.L_PRM_Man1), testing::IsEmpty()) << language;
+      EXPECT_GT(d.L_PRM_Man1->fontMetrics().horizontalAdvance(d.L_PRM_Man1->text()), d.L_PRM_Man1->width());
+    });
+  }
 }
 
 }  // namespace

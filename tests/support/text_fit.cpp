@@ -3,8 +3,10 @@
 #include <QAbstractItemModel>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHelpEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLayout>
@@ -12,10 +14,14 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QScreen>
 #include <QTabWidget>
+#include <QTextDocumentFragment>
+#include <QToolTip>
 
 #include <set>
 
+#include "platform/ui/elided_label.h"
 #include "platform/ui/form_font.h"
 
 namespace test_support {
@@ -88,7 +94,7 @@ class Finder {
 
   void Label(const QLabel* label) {
     const QString text = label->text();
-    if (text.isEmpty()) return;
+    if (text.isEmpty() || qobject_cast<const platform::ui::ElidedLabel*>(label) != nullptr) return;
     if (label->wordWrap()) {
       // The lines it wraps into must all show.
       const int needs = label->heightForWidth(label->width());
@@ -178,6 +184,61 @@ std::vector<std::string> CutTexts(const QWidget* window) {
     finder.Check(widget);
   }
   return finder.cut;
+}
+
+std::vector<std::string> RoomFaults(QLabel* label) {
+  std::vector<std::string> faults;
+  const QWidget* window = label->window();
+  const auto fault = [&](const std::string& what) {
+    faults.push_back(std::string(window->metaObject()->className()) + " " + PathOf(label, window) + " \"" +
+                     label->text().toStdString() + "\": " + what);
+  };
+  const auto rect = [](const QRect& r) {
+    return std::to_string(r.left()) + "," + std::to_string(r.top()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+  };
+  const QWidget* parent = label->parentWidget();
+  if (!parent->rect().contains(label->geometry())) {
+    fault("at " + rect(label->geometry()) + ", out of its parent " + rect(parent->rect()));
+  }
+  const QRect in_window(label->mapTo(window, QPoint()), label->size());
+  if (!window->rect().contains(in_window)) {
+    fault("at " + rect(in_window) + ", out of the window " + rect(window->rect()));
+  }
+  for (const QWidget* other : parent->findChildren<const QWidget*>(Qt::FindDirectChildrenOnly)) {
+    // A sibling the label lies wholly inside is a frame drawn round it.
+    if (other == label || other->isWindow() || !other->isVisible() ||
+        !other->geometry().intersects(label->geometry()) || other->geometry().contains(label->geometry())) {
+      continue;
+    }
+    const auto* other_label = qobject_cast<const QLabel*>(other);
+    fault("over " + PathOf(other, window) +
+          (other_label != nullptr ? " \"" + other_label->text().toStdString() + "\"" : ""));
+  }
+
+  if (label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width()) return faults;
+  const auto* elided = qobject_cast<const platform::ui::ElidedLabel*>(label);
+  if (elided == nullptr || !elided->ShownText().endsWith(QChar(0x2026))) {
+    fault("cut by its edge");
+    return faults;
+  }
+  const QPoint middle = label->rect().center();
+  QHelpEvent help(QEvent::ToolTip, middle, label->mapToGlobal(middle));
+  QCoreApplication::sendEvent(label, &help);
+  if (!QToolTip::isVisible()) {
+    fault("cut, and no tooltip");
+    return faults;
+  }
+  const QString tip = QTextDocumentFragment::fromHtml(QToolTip::text()).toPlainText();
+  if (tip != label->text()) fault("cut, its tooltip \"" + tip.toStdString() + "\"");
+  for (const QWidget* top : QApplication::topLevelWidgets()) {
+    const int screen = label->screen()->availableGeometry().width();
+    if (top->inherits("QTipLabel") && top->isVisible() && top->width() > screen) {
+      fault("its tooltip " + std::to_string(top->width()) + " px wide on a screen of " + std::to_string(screen));
+    }
+  }
+  QToolTip::hideText();
+  return faults;
 }
 
 std::vector<std::string> CutTextsOnEveryPage(QWidget* window) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 namespace test_support {
@@ -18,5 +19,12 @@ std::vector<std::string> CutTexts(const QWidget* window);
 
 // CutTexts of the window on every page of each of its tab controls.
 std::vector<std::string> CutTextsOnEveryPage(QWidget* window);
+
+// One line per way in which a shown label leaves its room: it reaches out of
+// its parent or its window, lies over a shown sibling (not one round it), or
+// does not show its whole text and is not a label that shows it cut with "…"
+// and whole in its tooltip, wrapped to fit the screen. A label cut so is not
+// one of CutTexts.
+std::vector<std::string> RoomFaults(QLabel* label);
 
 }  // namespace test_support
