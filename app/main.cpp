@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "platform/ui/app_title.h"
+#include "platform/ui/edit_focus.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QString::fromUtf8(platform::ui::kAppTitle));
   platform::ui::UseFormFont();
+  platform::ui::SelectEditsOnEntry();
 
   // The main window comes first: its create handler prepares the product code
   // and the language table that the other windows read when they are created.

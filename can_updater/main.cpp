@@ -6,6 +6,7 @@
 
 #include "can_updater/command_line.h"
 #include "can_updater/updater_window.h"
+#include "platform/ui/edit_focus.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   char* qt_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : program_name, nullptr};
   QApplication app(qt_argc, qt_argv);
   platform::ui::UseFormFont();
+  platform::ui::SelectEditsOnEntry();
 
   can_updater::Timing timing;
   can_updater::SequenceTiming sequence;
