@@ -23,6 +23,7 @@ class EditEntry final : public QObject {
  public:
   using QObject::QObject;
 
+  // Sees every event of the application: the type decides first.
   bool eventFilter(QObject* watched, QEvent* event) override {
     switch (event->type()) {
       case QEvent::FocusIn:
