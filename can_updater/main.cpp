@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
   char* qt_argv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : program_name, nullptr};
   QApplication app(qt_argc, qt_argv);
   platform::ui::UseFormFont();
-  platform::ui::SelectEditsOnEntry();
 
   can_updater::Timing timing;
   can_updater::SequenceTiming sequence;
@@ -57,6 +56,8 @@ int main(int argc, char** argv) {
   settings.program_dir = platform::ui::PathOf(QCoreApplication::applicationDirPath());
 
   TFMain FMain(can_updater::ParseCommandLine(args), settings, timing, sequence);
+  // Once the windows are made, whose making sends many events and no focus.
+  platform::ui::SelectEditsOnEntry();
   FMain.show();
   return app.exec();
 }

@@ -23,26 +23,25 @@ class EditEntry final : public QObject {
  public:
   using QObject::QObject;
 
-  // Sees every event of the application: the type decides first.
+  // Sees every event of the application: three types go on, out of line.
   bool eventFilter(QObject* watched, QEvent* event) override {
-    switch (event->type()) {
-      case QEvent::FocusIn:
-        if (watched->isWidgetType()) FocusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
-        break;
-      case QEvent::FocusOut:
-        FocusOut(watched, static_cast<QFocusEvent*>(event));
-        break;
-      case QEvent::Hide:
-        // Closed or hidden by the program, not minimized: showing it again is a new entry.
-        if (!left_.empty() && !event->spontaneous()) std::erase(left_, watched);
-        break;
-      default:
-        break;
-    }
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn || type == QEvent::FocusOut || type == QEvent::Hide) Note(watched, event);
     return false;
   }
 
  private:
+  Q_NEVER_INLINE void Note(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+      if (watched->isWidgetType()) FocusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
+    } else if (event->type() == QEvent::FocusOut) {
+      FocusOut(watched, static_cast<QFocusEvent*>(event));
+    } else if (!left_.empty() && !event->spontaneous()) {
+      // Closed or hidden by the program, not minimized: showing it again is a new entry.
+      std::erase(left_, watched);
+    }
+  }
+
   void FocusIn(QWidget* widget, const QFocusEvent* event) {
     bool back = false;
     std::erase_if(left_, [&](const QPointer<QLineEdit>& edit) {
