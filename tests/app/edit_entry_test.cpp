@@ -324,7 +324,7 @@ struct EditWindow {
     layout->addWidget(second);
     layout->addWidget(button);
   }
-  // A click into the edit before its character k.
+  // A click into the edit where it puts the cursor at position k.
   void ClickBefore(int k) const {
     QPoint at;
     for (int x = 0; x < edit->width() && at.isNull(); ++x) {
@@ -343,8 +343,13 @@ struct EditWindow {
 // Shows an error box over parent and closes it with Return, as the user does.
 void ErrorBoxAnswered(QWidget* parent) {
   QTimer::singleShot(0, parent, [] {
-    QWidget* box = QApplication::activeModalWidget();
-    if (box != nullptr && test_support::WaitActive(box)) Key(Qt::Key_Return);
+    auto* box = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (test_support::WaitActive(box)) {
+      Key(Qt::Key_Return);
+    } else {
+      box->reject();  // what follows fails
+    }
   });
   platform::ui::ErrorBox(parent, "Error!! PROFIBUS Device ID must be between 1 and 125. ");
 }
