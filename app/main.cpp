@@ -3,6 +3,7 @@
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "platform/ui/app_title.h"
+#include "platform/ui/edit_focus.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
@@ -15,6 +16,8 @@ int main(int argc, char* argv[]) {
   // and the language table that the other windows read when they are created.
   TFTesslareFirmWare main_window(platform::ui::U(QCoreApplication::applicationDirPath()));
   core::CreateForms(&main_window);
+  // Once the windows are made, whose making sends many events and no focus.
+  platform::ui::SelectEditsOnEntry();
   main_window.show();
   return QApplication::exec();
 }

@@ -6,6 +6,7 @@
 
 #include "can_updater/command_line.h"
 #include "can_updater/updater_window.h"
+#include "platform/ui/edit_focus.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   settings.program_dir = platform::ui::PathOf(QCoreApplication::applicationDirPath());
 
   TFMain FMain(can_updater::ParseCommandLine(args), settings, timing, sequence);
+  // Once the windows are made, whose making sends many events and no focus.
+  platform::ui::SelectEditsOnEntry();
   FMain.show();
   return app.exec();
 }

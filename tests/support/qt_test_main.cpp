@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/edit_focus.h"
 #include "platform/ui/form_font.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   platform::ui::UseFormFont();  // as the programs do
+  platform::ui::SelectEditsOnEntry();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
