@@ -20,7 +20,7 @@
 #include "gateway/pdo_access_dialog.h"
 #include "gateway/sdo_client_access_dialog.h"
 #include "gateway/sdo_server_access_dialog.h"
-#include "platform/ui/first_focus.h"
+#include "platform/ui/focus_entry.h"
 #include "profibus/add_module_dialog.h"
 #include "profibus/master_options_dialog.h"
 #include "profibus/move_module_dialog.h"

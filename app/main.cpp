@@ -1,9 +1,10 @@
 #include <QApplication>
+#include <QTimer>
 
 #include "app/forms.h"
 #include "app/main_window.h"
 #include "platform/ui/app_title.h"
-#include "platform/ui/edit_focus.h"
+#include "platform/ui/focus_entry.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
@@ -16,8 +17,10 @@ int main(int argc, char* argv[]) {
   // and the language table that the other windows read when they are created.
   TFTesslareFirmWare main_window(platform::ui::U(QCoreApplication::applicationDirPath()));
   core::CreateForms(&main_window);
-  // Once the windows are made, whose making sends many events and no focus.
-  platform::ui::SelectEditsOnEntry();
   main_window.show();
+  // From the event loop's first turn, before any input: the making and
+  // showing of the windows send many events and give no edit the focus (the
+  // main window has none).
+  QTimer::singleShot(0, &platform::ui::InstallFocusEntry);
   return QApplication::exec();
 }

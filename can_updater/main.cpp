@@ -6,7 +6,7 @@
 
 #include "can_updater/command_line.h"
 #include "can_updater/updater_window.h"
-#include "platform/ui/edit_focus.h"
+#include "platform/ui/focus_entry.h"
 #include "platform/ui/form_font.h"
 #include "platform/ui/qt_text.h"
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
   TFMain FMain(can_updater::ParseCommandLine(args), settings, timing, sequence);
   // Once the windows are made, whose making sends many events and no focus.
-  platform::ui::SelectEditsOnEntry();
+  platform::ui::InstallFocusEntry();
   FMain.show();
   return app.exec();
 }

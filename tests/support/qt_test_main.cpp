@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/edit_focus.h"
+#include "platform/ui/focus_entry.h"
 #include "platform/ui/form_font.h"
 
 int main(int argc, char** argv) {
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
                                                                   : qgetenv("QT_QPA_PLATFORM"));
   QApplication app(argc, argv);
   platform::ui::UseFormFont();  // as the programs do
-  platform::ui::SelectEditsOnEntry();
+  platform::ui::InstallFocusEntry();
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

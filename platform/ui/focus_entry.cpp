@@ -1,4 +1,4 @@
-#include "platform/ui/edit_focus.h"
+#include "platform/ui/focus_entry.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -19,7 +19,18 @@ bool InItemView(const QWidget* edit) {
   return false;
 }
 
-class EditEntry final : public QObject {
+struct OpenedAgain {
+  QPointer<QWidget> window;
+  QPointer<QWidget> made_with;  // its focus when it was made
+};
+
+// The windows that every opening gives the focus where the first did.
+std::vector<OpenedAgain>& Windows() {
+  static std::vector<OpenedAgain> windows;
+  return windows;
+}
+
+class FocusEntry final : public QObject {
  public:
   using QObject::QObject;
 
@@ -36,9 +47,10 @@ class EditEntry final : public QObject {
       if (watched->isWidgetType()) FocusIn(static_cast<QWidget*>(watched), static_cast<QFocusEvent*>(event));
     } else if (event->type() == QEvent::FocusOut) {
       FocusOut(watched, static_cast<QFocusEvent*>(event));
-    } else if (!left_.empty() && !event->spontaneous()) {
+    } else if (!event->spontaneous()) {
       // Closed or hidden by the program, not minimized: showing it again is a new entry.
-      std::erase(left_, watched);
+      if (!left_.empty()) std::erase(left_, watched);
+      if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) Closed(static_cast<QWidget*>(watched));
     }
   }
 
@@ -62,6 +74,16 @@ class EditEntry final : public QObject {
     if (edit != nullptr && std::find(left_.begin(), left_.end(), edit) == left_.end()) left_.emplace_back(edit);
   }
 
+  static void Closed(QWidget* window) {
+    std::erase_if(Windows(), [](const OpenedAgain& w) { return w.window == nullptr; });
+    for (const OpenedAgain& w : Windows()) {
+      if (w.window != window) continue;
+      if (QWidget* focus = window->focusWidget()) focus->clearFocus();
+      if (w.made_with != nullptr) w.made_with->setFocus(Qt::OtherFocusReason);
+      return;
+    }
+  }
+
   // Edits that lost the focus with their window or to a popup: the focus
   // coming back to one of them is no entry.
   std::vector<QPointer<QLineEdit>> left_;
@@ -69,11 +91,13 @@ class EditEntry final : public QObject {
 
 }  // namespace
 
-void SelectEditsOnEntry() {
-  static QPointer<EditEntry> installed;  // goes with the application
+void InstallFocusEntry() {
+  static QPointer<FocusEntry> installed;  // goes with the application
   if (installed != nullptr) return;
-  installed = new EditEntry(qApp);
+  installed = new FocusEntry(qApp);
   qApp->installEventFilter(installed);
 }
+
+void FirstFocusAtEveryOpening(QWidget* window) { Windows().push_back({window, window->focusWidget()}); }
 
 }  // namespace platform::ui
