@@ -160,12 +160,20 @@ std::optional<std::string> DefOffsetFollower::Rewritten() const {
   bool moved = origins_.size() != loaded_;
   for (std::size_t p = 0; p < origins_.size() && !moved; ++p) moved = origins_[p] != static_cast<int64_t>(p);
   if (!moved || (!stored_ && read_error_.empty())) return std::nullopt;
-  if (!stored_) throw DefOffsetError(read_error_);
+  // With slaves only added, each loaded slave keeps its position: a file that
+  // cannot be taken apart misleads no slave and is left as it is.
+  const auto kept = std::count_if(origins_.begin(), origins_.end(), [](int64_t origin) { return origin >= 0; });
+  const bool removed = static_cast<std::size_t>(kept) < loaded_;
+  if (!stored_) {
+    if (!removed) return std::nullopt;
+    throw DefOffsetError(read_error_);
+  }
   try {
     const std::optional<XmlDocument> document =
         DefOffsetForSlaves(XmlDocument::Parse(*stored_, file_.string()), origins_, loaded_);
     return document ? std::optional(document->ToString()) : std::nullopt;
   } catch (const platform::XmlError& error) {
+    if (!removed) return std::nullopt;
     throw DefOffsetError(error.what());
   }
 }

@@ -115,8 +115,9 @@ class DefOffsetFollower {
   void Removed(std::size_t index);
   // The file's new text for the slaves as they stand, or nothing when it
   // stays as it is: no file, none loaded (a variant without it), or each slave
-  // still at its own element. Throws DefOffsetError when the file must change
-  // but cannot be read or is not well-formed.
+  // still at its own element, or slaves only added to a file that cannot be
+  // read or is not well-formed. Throws DefOffsetError when slaves were removed
+  // and the file cannot be read or is not well-formed.
   std::optional<std::string> Rewritten() const;
 
  private:

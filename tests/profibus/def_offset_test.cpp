@@ -227,7 +227,8 @@ TEST(DefOffsetFollower, KeepsElementsAsTheyStand) {
 
 // Read when the network loads and taken apart only when it must change: a
 // missing file gives nothing to write; one that cannot be read, or is not
-// well-formed, stops a save that would change it.
+// well-formed, stops a save from which slaves were removed, and is left as it
+// stands where slaves were only added.
 TEST(DefOffsetFollower, FileNeededButNotReadable) {
   test_support::TempDir dir;
   const fs::path file = dir.path() / "DefOffset.xml";
@@ -240,13 +241,16 @@ TEST(DefOffsetFollower, FileNeededButNotReadable) {
   EXPECT_EQ(after({1}), "no error");
   dir.Write("DefOffset.xml", "<Define_Offset><Nodo_DNET>");
   EXPECT_EQ(after({}), "no error");
-  for (const std::vector<int>& steps : {std::vector<int>{1}, std::vector<int>{-1}}) {
+  for (const std::vector<int>& steps : {std::vector<int>{1}, std::vector<int>{-1, 0}}) {
     const std::string what = after(steps);
     EXPECT_TRUE(what.starts_with("\"DefOffset.xml\", byte ")) << what;
   }
+  // Slaves only added: the loaded ones keep their positions, the file stays.
+  EXPECT_EQ(after({-1}), "no error");
   fs::remove(file);
   fs::create_directory(file);
   EXPECT_EQ(after({}), "no error");
+  EXPECT_EQ(after({-1, -1}), "no error");
   EXPECT_EQ(after({0}), "Cannot read \"" + file.string() + "\": Is a directory");
 }
 
