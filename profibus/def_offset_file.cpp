@@ -109,34 +109,33 @@ void SaveDefOffset(const fs::path& file, const std::vector<TSlave_DN>& slaves) {
   DefOffsetDocument(slaves).SaveFile(file);
 }
 
+namespace {
+
+// The file for the slaves saved, or nothing when it can stay. origins as the
+// follower keeps them: the positions of the loaded slaves still there, in
+// their order, then -1 for each added. An element is a slave's when both
+// exist at its position at load, so the slaves keeping one come first and
+// theirs are written in their order; the others have none, as before.
 std::optional<XmlDocument> DefOffsetForSlaves(const XmlDocument& stored, std::span<const int64_t> origins,
                                               std::size_t loaded) {
   const std::vector<XmlNode> nodes = stored.Root().Children();
-  const auto own = [&](int64_t origin) { return origin >= 0 && static_cast<std::size_t>(origin) < nodes.size(); };
-  std::vector<bool> kept(loaded, false);
-  bool stays = true;
-  std::size_t last = 0;  // past the last slave saved that has an element
-  for (std::size_t p = 0; p < origins.size(); ++p) {
-    const int64_t origin = origins[p];
-    if (origin >= 0 && static_cast<std::size_t>(origin) < loaded) kept[static_cast<std::size_t>(origin)] = true;
-    if (p < nodes.size() && origin != static_cast<int64_t>(p)) stays = false;
-    if (own(origin)) last = p + 1;
+  const std::size_t owned = std::min(nodes.size(), loaded);
+  std::vector<std::size_t> kept;
+  for (const int64_t origin : origins) {
+    if (origin >= 0 && static_cast<std::size_t>(origin) < owned) kept.push_back(static_cast<std::size_t>(origin));
   }
-  for (std::size_t k = 0; k < loaded && k < nodes.size(); ++k) stays = stays && kept[k];
+  // Each element still at its own position, and no added slave at one beyond
+  // the loaded slaves' where an element is no slave's.
+  bool stays = kept.size() == owned && (nodes.size() <= loaded || origins.size() <= loaded);
+  for (std::size_t p = 0; p < kept.size() && stays; ++p) stays = kept[p] == p;
   if (stays) return std::nullopt;
   XmlDocument document;
   XmlNode root = document.CreateRoot("Define_Offset");
-  for (std::size_t p = 0; p < last; ++p) {
-    if (own(origins[p])) {
-      root.AppendCopy(nodes[static_cast<std::size_t>(origins[p])]);
-    } else {
-      XmlNode node = root.AppendChild("Nodo_DNET");  // no row: every byte "None"
-      node.AppendChild("ByteIN");
-      node.AppendChild("ByteOUT");
-    }
-  }
+  for (const std::size_t k : kept) root.AppendCopy(nodes[k]);
   return document;
 }
+
+}  // namespace
 
 void DefOffsetFollower::Load(const fs::path& file, std::size_t slaves) {
   file_ = file;

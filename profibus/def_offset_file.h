@@ -90,18 +90,6 @@ platform::XmlDocument DefOffsetDocument(const std::vector<TSlave_DN>& slaves);
 // Written whole and atomically; throws platform::FileError, the old file kept.
 void SaveDefOffset(const std::filesystem::path& file, const std::vector<TSlave_DN>& slaves);
 
-// "DefOffset.xml" for a network saved with slaves removed or added: the
-// `Nodo_DNET` elements of stored, each as it stands, in the order of the
-// slaves saved, so that each slave keeps its own and the elements of the
-// slaves removed (and any beyond the slaves loaded) leave; a slave without
-// one before a slave with one gets an element with empty lists. origins: for
-// each slave saved, its position among the `loaded` slaves of the network
-// loaded, or -1 for one added since. Nothing when the file can stay: each
-// slave saved still finds its own element, or none, at its position and no
-// element of a slave removed stays.
-std::optional<platform::XmlDocument> DefOffsetForSlaves(const platform::XmlDocument& stored,
-                                                        std::span<const int64_t> origins, std::size_t loaded);
-
 // Keeps "DefOffset.xml" with the slaves of the network editor, whose
 // `Nodo_DNET` elements are matched to the slaves by position: told the slaves
 // loaded, each added (at the end) and each removed, it gives at OK the file

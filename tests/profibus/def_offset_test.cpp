@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FollowCase{"SurplusStays", 2, 3, {}, std::nullopt},
                     FollowCase{"AddOverSurplus", 2, 3, {-1}, std::vector<std::size_t>{0, 1}},
                     FollowCase{"RemoveWithSurplus", 2, 4, {0}, std::vector<std::size_t>{1}},
+                    FollowCase{"RemoveThenAddOverSurplus", 2, 3, {1, -1}, std::vector<std::size_t>{0}},
                     // Fewer elements than slaves: a slave without one stays without.
                     FollowCase{"RemoveOneWithoutElement", 3, 1, {2}, std::nullopt},
                     FollowCase{"RemoveBeforeOnesWithout", 3, 2, {0}, std::vector<std::size_t>{1}},
@@ -215,14 +216,6 @@ TEST(DefOffsetFollower, KeepsElementsAsTheyStand) {
   follower.Removed(0);
   EXPECT_EQ(follower.Rewritten(), "<Define_Offset><Slave><ByteIN><row Mnemonic=\"&lt;m>\" Offset=\"2\" "
                                   "Extra=\"x\"/><!-- c --></ByteIN></Slave></Define_Offset>");
-  // A slave without an element before one with: empty lists, every byte "None".
-  const XmlDocument stored = XmlDocument::Parse("<Define_Offset><Nodo_DNET><ByteIN/><ByteOUT><row Offset=\"4\" "
-                                                "Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
-  const std::vector<int64_t> origins = {-1, 0};
-  const std::optional<XmlDocument> rewritten = profibus::DefOffsetForSlaves(stored, origins, 1);
-  ASSERT_TRUE(rewritten.has_value());
-  EXPECT_EQ(rewritten->ToString(), "<Define_Offset><Nodo_DNET><ByteIN/><ByteOUT/></Nodo_DNET><Nodo_DNET><ByteIN/>"
-                                   "<ByteOUT><row Offset=\"4\" Mnemonic=\"\"/></ByteOUT></Nodo_DNET></Define_Offset>");
 }
 
 // Read when the network loads and taken apart only when it must change: a

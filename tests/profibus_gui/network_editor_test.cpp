@@ -239,7 +239,7 @@ TEST_F(NetworkEditor, ModifyRemoveAndSave) {
   EXPECT_EQ(dialog->result(), QDialog::Accepted);
   EXPECT_TRUE(messages.boxes().empty());
   const profibus::Network saved = profibus::LoadNetwork(
-      {core::g_net_profi_file, core::g_profi_opt_file, core::g_bacnet_set_access_file}, 7);
+      {core::g_net_profi_file, core::g_profi_opt_file, core::g_bacnet_set_access_file, {}}, 7);
   ASSERT_EQ(saved.Devices.size(), 2u);
   EXPECT_EQ(saved.Devices[0].Num_Inp, 3);
   EXPECT_EQ(saved.Devices[0].BACnet_Object_Read_List.at(0).Mnemonic, "level");

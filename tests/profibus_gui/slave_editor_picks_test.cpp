@@ -75,7 +75,7 @@ void Press(StringGrid* grid, Qt::MouseButton button, int col, int row) {
 }
 
 // The grid with the focus, if it is one of the editor's.
-StringGrid* FocusedGrid(TFProfi_Dev& d) {
+StringGrid* FocusedGrid() {
   for (QWidget* w = QApplication::focusWidget(); w != nullptr; w = w->parentWidget()) {
     if (auto* grid = qobject_cast<StringGrid*>(w)) return grid;
   }
@@ -205,7 +205,7 @@ TEST_F(SlaveEditorPicks, TheFocusArrivingShowsTheCurrentCell) {
     // Tab from the tab bar into Available modules.
     d.AdvPageControl1->tabBar()->setFocus(Qt::TabFocusReason);
     Key(Qt::Key_Tab);
-    ASSERT_EQ(FocusedGrid(d), d.ASG_Ava);
+    ASSERT_EQ(FocusedGrid(), d.ASG_Ava);
     EXPECT_NE(d.ASG_Conf->Cells(0, 1), "") << "the identifier bytes of the row drawn current";
     ExpectShowsItsCurrentCell(d, d.ASG_Ava, "Tab into Available modules");
     d.SpeedButton1->click();
@@ -226,7 +226,7 @@ TEST_F(SlaveEditorPicks, TheFocusArrivingShowsTheCurrentCell) {
         std::set<StringGrid*> reached;
         for (int i = 0; i < 40; ++i) {
           Key(key, modifiers);
-          StringGrid* grid = FocusedGrid(d);
+          StringGrid* grid = FocusedGrid();
           if (grid != nullptr && grid != last && grid->SelectedRow() >= 1) {
             ExpectShowsItsCurrentCell(d, grid, std::string(name) + " into it");
             reached.insert(grid);
@@ -234,7 +234,9 @@ TEST_F(SlaveEditorPicks, TheFocusArrivingShowsTheCurrentCell) {
           last = grid;
         }
         for (StringGrid* grid : lists) {
-          if (page->isAncestorOf(grid)) EXPECT_EQ(reached.count(grid), 1u) << name << " never reached " << U(grid->objectName());
+          if (page->isAncestorOf(grid)) {
+            EXPECT_EQ(reached.count(grid), 1u) << name << " never reached " << U(grid->objectName());
+          }
         }
       }
     }
@@ -250,7 +252,7 @@ TEST_F(SlaveEditorPicks, TheFocusArrivingShowsTheCurrentCell) {
       QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(d.AdvPageControl1->indexOf(page)).center());
       QCoreApplication::processEvents();
       ASSERT_EQ(d.AdvPageControl1->currentWidget(), page);
-      StringGrid* grid = FocusedGrid(d);
+      StringGrid* grid = FocusedGrid();
       ASSERT_NE(grid, nullptr) << "the page's list takes the focus";
       ExpectShowsItsCurrentCell(d, grid, "a page change");
       ShowPage(d, d.AdvTabSheet1);
@@ -275,7 +277,7 @@ TEST_F(SlaveEditorPicks, TheFocusArrivingShowsTheCurrentCell) {
       ASSERT_EQ(d.AdvPageControl1->currentWidget(), d.AdvTabSheet1);
       QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(d.AdvPageControl1->indexOf(back.page)).center());
       QCoreApplication::processEvents();
-      StringGrid* grid = FocusedGrid(d);
+      StringGrid* grid = FocusedGrid();
       ASSERT_EQ(grid, back.values) << U(back.values->objectName());
       ExpectShowsItsCurrentCell(d, grid, "back on its page");
     }
