@@ -137,7 +137,7 @@ TEST(NetworkFiles, RoundTripsByteForByte) {
     fs::copy_file(kFixtures / "three_slaves" / name, project.path() / name);
   }
   const profibus::NetworkPaths paths{project.path() / "Net_Profi.xml", project.path() / "Profi_Opt.xml",
-                                     project.path() / "BACnet_SetAccess.xml"};
+                                     project.path() / "BACnet_SetAccess.xml", {}};
   const profibus::Network network = profibus::LoadNetwork(paths, 7);
   ASSERT_EQ(network.Devices.size(), 3u);
   const Device& hand = network.Devices[1];
@@ -161,7 +161,7 @@ TEST(NetworkFiles, RoundTripsByteForByte) {
 
 TEST(NetworkFiles, MissingFilesGiveDefaults) {
   test_support::TempDir project;
-  const profibus::NetworkPaths paths{project.path() / "a.xml", project.path() / "b.xml", project.path() / "c.xml"};
+  const profibus::NetworkPaths paths{project.path() / "a.xml", project.path() / "b.xml", project.path() / "c.xml", {}};
   const profibus::Network network = profibus::LoadNetwork(paths, 7);
   EXPECT_TRUE(network.Devices.empty());
   EXPECT_EQ(network.Options.WD_Fact1, "0x1E");
@@ -362,7 +362,7 @@ class NetworkLoad : public testing::Test {
  protected:
   test_support::TempDir project;
   profibus::NetworkPaths paths{project.path() / "Net_Profi.xml", project.path() / "Profi_Opt.xml",
-                               project.path() / "BACnet_SetAccess.xml"};
+                               project.path() / "BACnet_SetAccess.xml", {}};
 
   void Write(const fs::path& file, const std::string& text) { project.Write(file.filename().string(), text); }
   std::string ErrorOf(int variant) {
