@@ -568,12 +568,16 @@ struct Side {
 
   bool Shown() const { return window.isVisible(); }
 
-  // Until the window is the active one.
+  // Until the window is the active one, and what its coming back posted (the
+  // grid's pick of a cell its focus made current) is done: else whether that
+  // pick is told before the call's own inputs, or merged with theirs, would
+  // hang on how many turns the activation took.
   void Activate() {
     window.activateWindow();
     const QDeadlineTimer deadline(30000);
     while (!window.isActiveWindow() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     ASSERT_TRUE(window.isActiveWindow());
+    QCoreApplication::processEvents();
   }
 
   QWidget window;
